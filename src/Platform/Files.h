@@ -1,0 +1,20 @@
+#pragma once
+// One resolver for every data path the game names: backslashes become '/', a leading ".\"
+// is the current folder, and a component missing with its exact case is matched
+// case-insensitively (data folders copied from Windows discs).
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The path to open for reading: the existing file of any case, else the name as given.
+std::string PlatResolvePath(const std::string& gamePath);
+// The path to write: an existing file of any case, else the name as given (folders resolved).
+std::string PlatResolveWritePath(const std::string& gamePath);
+
+// fopen through the resolver ("r..." modes read, others write).
+FILE* PlatOpenFile(const std::string& gamePath, const char* mode);
+bool PlatFileExists(const std::string& gamePath);
+bool PlatDirectoryExists(const std::string& gamePath);
+// The whole file; false when it cannot be read.
+bool PlatReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& bytes);

@@ -1,0 +1,3 @@
+#include "SampleData.h"
+
+bool WriteSampleFonts(const std::filesystem::path&) { return true; }

@@ -1,0 +1,3 @@
+#include "SampleData.h"
+
+bool WriteSamplePictures(const std::filesystem::path&) { return true; }

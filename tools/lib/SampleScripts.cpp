@@ -1,0 +1,3 @@
+#include "SampleData.h"
+
+bool WriteSampleScripts(const std::filesystem::path&) { return true; }

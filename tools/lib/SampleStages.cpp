@@ -1,0 +1,3 @@
+#include "SampleData.h"
+
+bool WriteSampleStages(const std::filesystem::path&) { return true; }
