@@ -3,6 +3,7 @@
 #include <cstdint>
 
 struct PlatWindow;
+struct PlatMouse;
 
 // Keys the game asks for, by their Windows virtual-key numbers.
 enum GameKey : int {
@@ -29,6 +30,7 @@ struct MouseState {
 };
 
 extern PlatWindow* gMainWnd;
+extern PlatMouse* lpMouse;  // null when there is no mouse device
 extern int32_t gAppActive;
 extern MouseState gMouseState;
 extern int32_t gMouseDX, gMouseDY;
@@ -38,6 +40,7 @@ extern uint32_t gMouseLeftPrev, gMouseRightPrev;
 int WinMain(int argc, char** argv);
 int CheckInstalled();
 int CreateMainWindow();
+intptr_t MainWndProc(PlatWindow* window, uint32_t kind, uintptr_t wParam, intptr_t lParam);
 int FatalError(const char* message);
 int InitInput();
 int AcquireInput();

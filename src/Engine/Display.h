@@ -7,6 +7,7 @@
 
 struct SFNODE;
 struct PlatDisplay;
+struct PlatImage;
 
 // Every 16-bit routine branches on redShift: 11 = RGB 565, 10 = RGB 555, 0 = BGR 565.
 struct PixelFormat16 {
@@ -38,6 +39,9 @@ void RestoreSurfaces();
 void ProbePixelFormat(VideoSurface* surface);
 VideoSurface* LoadBitmapSurface(PlatDisplay* directDraw, const char* name, int width, int height);
 int32_t ReloadBitmapSurface(VideoSurface* surface, const char* name);
+// Stretches the bitmap rectangle (x, y, width, height; a width or height of 0 is the bitmap's
+// own) over the whole surface, each 8-bit channel truncated to the surface's format.
+int32_t CopyBitmapToSurface(VideoSurface* surface, const PlatImage* bitmap, int x, int y, int width, int height);
 uint32_t MatchSurfaceColor(VideoSurface* surface, uint32_t colour);
 int32_t SetSurfaceColorKey(VideoSurface* surface, uint32_t colour);
 uint32_t ReadTopLeftPixel(VideoSurface* surface);

@@ -41,8 +41,9 @@ struct VideoSurface {
     int32_t lockCount = 0;
 };
 
-// A zero-filled surface in the display's format (RGB 565 before a display is opened).
-// Null when the size is not positive, too large, or memory runs out.
+// A zero-filled surface in the display's format (the one TAVRENIX_PIXEL_FORMAT selects,
+// also before a display is opened). Null when the size is not positive, a side exceeds
+// 16384 pixels, the surface exceeds 256 MiB, or memory runs out.
 VideoSurface* PlatCreateSurface(int32_t width, int32_t height);
 void PlatReleaseSurface(VideoSurface* surface);
 

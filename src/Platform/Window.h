@@ -25,6 +25,8 @@ using PlatWndProc = intptr_t (*)(PlatWindow* window, uint32_t kind, uintptr_t wP
 // Null on failure. Focus changes and minimising arrive as PLAT_MSG_ACTIVATE, a window close
 // or SIGINT as PLAT_MSG_CLOSE, which the default procedure turns into the destroy path.
 PlatWindow* PlatCreateWindow(const char* title, PlatWndProc proc);
+// Messages still queued for the window are dropped with it.
+void PlatDestroyWindow(PlatWindow* window);
 void PlatShowWindow(PlatWindow* window);
 void PlatSetFocus(PlatWindow* window);
 

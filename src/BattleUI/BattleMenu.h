@@ -1,0 +1,78 @@
+#pragma once
+// The battle menu: the battle cursor, the turn counter, the menu state and the per-frame
+// battle command. Minimal for now: it moves the cursor and turns the screen edges and the
+// arrow keys into scroll commands.
+#include <cstdint>
+
+#include "Units/EnemyUnitRecord.h"
+#include "Units/PartyUnitRecord.h"
+
+class Surface;
+
+// The per-frame command of the battle. Writers that must not cut a stage sequence short
+// write only while it is below BCMD_STAGE_SEQUENCE.
+enum BattleCommand : int8_t {
+    BCMD_NONE = 0,
+    BCMD_SCROLL_RIGHT = 1,
+    BCMD_SCROLL_LEFT = 2,
+    BCMD_SCROLL_DOWN = 3,
+    BCMD_SCROLL_UP = 4,
+    BCMD_CAMERA_GLIDE = 5,
+    BCMD_QUAKE = 6,
+    BCMD_SPELL_FREEZE = 9,
+    BCMD_HOLD = 10,
+    BCMD_HOLD_THEN_GLIDE = 13,
+    BCMD_CHAR_INFO = 20,
+    BCMD_STAGE_SEQUENCE = 21,
+};
+
+enum MenuState : int8_t {
+    MENU_IDLE = 1,
+    MENU_ACTING = 2,
+    MENU_SYSTEM = 3,
+    MENU_OVERVIEW = 4,
+    MENU_UNIT_LIST = 5,
+    MENU_COMMAND = 7,
+    MENU_PHASE_BANNER = 8,
+    MENU_CONDITIONS = 11,
+    MENU_SAVE = 17,
+    MENU_LOAD = 18,
+    MENU_OPTIONS = 19,
+    MENU_RESTART = 20,
+    MENU_QUIT = 21,
+};
+
+class BattleMenu {
+public:
+    BattleMenu();
+    ~BattleMenu();
+    BattleMenu(const BattleMenu&) = delete;
+    BattleMenu& operator=(const BattleMenu&) = delete;
+
+    // The new gBattleCommand of this frame.
+    int8_t HandleInput();
+    void Draw();
+    void Reset();
+    // Opens or extends a notice (experience, finds, stage rewards).
+    void PostNotice(int8_t kind, int32_t a, int32_t b, int32_t c, int32_t value);
+
+    int32_t cursorX = 300;
+    int32_t cursorY = 240;
+    int32_t turn = 1;
+    uint8_t noticeKind = 0;
+    int32_t noticeTime = 0;
+    int32_t holdTime = 0;
+    int8_t menuState = MENU_IDLE;
+    LPPLNODE hoveredAlly = nullptr;
+    LPPLNODE clickedAlly = nullptr;
+    LPENNODE hoveredEnemy = nullptr;
+    LPENNODE clickedEnemy = nullptr;
+    LPPLNODE actingUnit = nullptr;
+};
+
+extern BattleMenu* gBattleMenu;
+extern int8_t gBattleCommand;
+// 1 fast (1.5 px per ms), 0 slow (0.5) edge scrolling; kept across stages and in saves.
+extern int32_t gFastScroll;
+// The grown size of the opening popup.
+extern double gPopupGrowth;

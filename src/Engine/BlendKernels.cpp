@@ -1,0 +1,508 @@
+#include "Engine/BlendKernels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__i386__) || defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
+int32_t gCpuClass = CPU_OTHER;
+int32_t gIs565 = 0;
+int32_t gKernelPitch = 640;
+int32_t gKernelClipWidth = 640;
+int32_t gKernelClipHeight = 480;
+uint8_t gAlphaTable[32][32][32];
+uint8_t gScreenTable[32][32];
+uint8_t gDarkenTable[32][32];
+uint8_t gDodgeTable[32][32];
+
+namespace {
+
+// ---- Pixels and channels -------------------------------------------------------------------
+
+inline uint16_t Load16(const uint8_t* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+inline void Store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
+
+// Every blended channel is five bits; RGB 565 green loses its lowest bit.
+template <bool Is565>
+struct Channels {
+    static constexpr int kRed = Is565 ? 11 : 10;
+    static constexpr int kGreen = Is565 ? 6 : 5;
+    static int R(uint16_t p) { return (p >> kRed) & 31; }
+    static int G(uint16_t p) { return (p >> kGreen) & 31; }
+    static int B(uint16_t p) { return p & 31; }
+    static uint16_t Join(int r, int g, int b) { return static_cast<uint16_t>((r << kRed) | (g << kGreen) | b); }
+};
+
+// Extra arguments an operation may read.
+struct BlitParams {
+    int32_t alpha;
+    uint16_t key;
+};
+
+// ---- Per-pixel rules: the table forms and the group forms ---------------------------------
+
+template <bool Is565>
+struct AlphaOp {
+    using C = Channels<Is565>;
+    static uint16_t Table(uint16_t s, uint16_t d, const BlitParams& p) {
+        const int a = std::clamp(p.alpha, 0, 31);
+        return C::Join(gAlphaTable[C::R(s)][C::R(d)][a], gAlphaTable[C::G(s)][C::G(d)][a],
+                       gAlphaTable[C::B(s)][C::B(d)][a]);
+    }
+    // The packed form works in 16-bit lanes: (S - D) x a + 32 D, bits 5 to 9 kept; the alpha
+    // sits in a 16-bit lane too.
+    static int Lane(int s, int d, int16_t a) {
+        const uint16_t t = static_cast<uint16_t>(static_cast<uint32_t>((s - d) * a) + static_cast<uint32_t>(d * 32));
+        return (t >> 5) & 31;
+    }
+    static uint16_t Group(uint16_t s, uint16_t d, const BlitParams& p) {
+        const int16_t a = static_cast<int16_t>(p.alpha);
+        return C::Join(Lane(C::R(s), C::R(d), a), Lane(C::G(s), C::G(d), a), Lane(C::B(s), C::B(d), a));
+    }
+};
+
+template <bool Is565>
+struct KeyAlphaOp {
+    static uint16_t Table(uint16_t s, uint16_t d, const BlitParams& p) {
+        return s == p.key ? d : AlphaOp<Is565>::Table(s, d, p);
+    }
+    static uint16_t Group(uint16_t s, uint16_t d, const BlitParams& p) {
+        return s == p.key ? d : AlphaOp<Is565>::Group(s, d, p);
+    }
+};
+
+template <bool Is565>
+struct ScreenOp {
+    using C = Channels<Is565>;
+    static uint16_t Table(uint16_t s, uint16_t d, const BlitParams&) {
+        return C::Join(gScreenTable[C::R(d)][C::R(s)], gScreenTable[C::G(d)][C::G(s)],
+                       gScreenTable[C::B(d)][C::B(s)]);
+    }
+    static int Lane(int s, int d) { return ((((d + s) << 5) - d * s) >> 5) & 31; }
+    static uint16_t Group(uint16_t s, uint16_t d, const BlitParams&) {
+        return C::Join(Lane(C::R(s), C::R(d)), Lane(C::G(s), C::G(d)), Lane(C::B(s), C::B(d)));
+    }
+};
+
+template <bool Is565>
+struct DarkenOp {
+    using C = Channels<Is565>;
+    static uint16_t Table(uint16_t s, uint16_t d, const BlitParams&) {
+        return C::Join(gDarkenTable[C::R(d)][C::R(s)], gDarkenTable[C::G(d)][C::G(s)],
+                       gDarkenTable[C::B(d)][C::B(s)]);
+    }
+    static int Lane(int s, int d) { return ((d * (32 - s)) >> 5) & 31; }
+    static uint16_t Group(uint16_t s, uint16_t d, const BlitParams&) {
+        return C::Join(Lane(C::R(s), C::R(d)), Lane(C::G(s), C::G(d)), Lane(C::B(s), C::B(d)));
+    }
+};
+
+template <bool Is565>
+struct DodgeOp {
+    using C = Channels<Is565>;
+    static uint16_t Table(uint16_t s, uint16_t d, const BlitParams&) {
+        return C::Join(gDodgeTable[C::R(d)][C::R(s)], gDodgeTable[C::G(d)][C::G(s)],
+                       gDodgeTable[C::B(d)][C::B(s)]);
+    }
+};
+
+struct KeyCopyOp {
+    static uint16_t Table(uint16_t s, uint16_t d, const BlitParams& p) { return s == p.key ? d : s; }
+    static uint16_t Group(uint16_t s, uint16_t d, const BlitParams& p) { return s == p.key ? d : s; }
+};
+
+// ---- Packed group bodies: eight lanes at a time where SSE2 exists -------------------------
+
+#if defined(__SSE2__)
+template <bool Is565>
+struct Lanes {
+    static __m128i R(__m128i p) {
+        return Is565 ? _mm_srli_epi16(p, 11) : _mm_and_si128(_mm_srli_epi16(p, 10), _mm_set1_epi16(31));
+    }
+    static __m128i G(__m128i p) { return _mm_and_si128(_mm_srli_epi16(p, Is565 ? 6 : 5), _mm_set1_epi16(31)); }
+    static __m128i B(__m128i p) { return _mm_and_si128(p, _mm_set1_epi16(31)); }
+    static __m128i Join(__m128i r, __m128i g, __m128i b) {
+        return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, Is565 ? 11 : 10), _mm_slli_epi16(g, Is565 ? 6 : 5)), b);
+    }
+};
+
+template <typename Op>
+struct Packed;
+
+template <bool Is565>
+struct Packed<AlphaOp<Is565>> {
+    static __m128i Lane(__m128i s, __m128i d, __m128i a) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(s, d), a), _mm_slli_epi16(d, 5));
+        return _mm_and_si128(_mm_srli_epi16(t, 5), _mm_set1_epi16(31));
+    }
+    static __m128i Run(__m128i s, __m128i d, const BlitParams& p) {
+        using L = Lanes<Is565>;
+        const __m128i a = _mm_set1_epi16(static_cast<int16_t>(p.alpha));
+        return L::Join(Lane(L::R(s), L::R(d), a), Lane(L::G(s), L::G(d), a), Lane(L::B(s), L::B(d), a));
+    }
+};
+
+template <bool Is565>
+struct Packed<KeyAlphaOp<Is565>> {
+    static __m128i Run(__m128i s, __m128i d, const BlitParams& p) {
+        const __m128i blend = Packed<AlphaOp<Is565>>::Run(s, d, p);
+        const __m128i keyed = _mm_cmpeq_epi16(s, _mm_set1_epi16(static_cast<int16_t>(p.key)));
+        return _mm_or_si128(_mm_and_si128(keyed, d), _mm_andnot_si128(keyed, blend));
+    }
+};
+
+template <bool Is565>
+struct Packed<ScreenOp<Is565>> {
+    static __m128i Lane(__m128i s, __m128i d) {
+        const __m128i t = _mm_sub_epi16(_mm_slli_epi16(_mm_add_epi16(d, s), 5), _mm_mullo_epi16(d, s));
+        return _mm_and_si128(_mm_srli_epi16(t, 5), _mm_set1_epi16(31));
+    }
+    static __m128i Run(__m128i s, __m128i d, const BlitParams&) {
+        using L = Lanes<Is565>;
+        return L::Join(Lane(L::R(s), L::R(d)), Lane(L::G(s), L::G(d)), Lane(L::B(s), L::B(d)));
+    }
+};
+
+template <bool Is565>
+struct Packed<DarkenOp<Is565>> {
+    static __m128i Lane(__m128i s, __m128i d) {
+        const __m128i t = _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(32), s));
+        return _mm_and_si128(_mm_srli_epi16(t, 5), _mm_set1_epi16(31));
+    }
+    static __m128i Run(__m128i s, __m128i d, const BlitParams&) {
+        using L = Lanes<Is565>;
+        return L::Join(Lane(L::R(s), L::R(d)), Lane(L::G(s), L::G(d)), Lane(L::B(s), L::B(d)));
+    }
+};
+
+template <>
+struct Packed<KeyCopyOp> {
+    static __m128i Run(__m128i s, __m128i d, const BlitParams& p) {
+        const __m128i keyed = _mm_cmpeq_epi16(s, _mm_set1_epi16(static_cast<int16_t>(p.key)));
+        return _mm_or_si128(_mm_and_si128(keyed, d), _mm_andnot_si128(keyed, s));
+    }
+};
+
+// The dodge's table, computed: 32 D / (32 - S) rounded to the nearest (no quotient is a half).
+template <bool Is565>
+struct PackedDodge {
+    static __m128i Lane(__m128i s, __m128i d) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i divisor = _mm_sub_epi16(_mm_set1_epi16(32), s);
+        const __m128 k32 = _mm_set1_ps(32.0f);
+        const __m128 qlo = _mm_div_ps(_mm_mul_ps(k32, _mm_cvtepi32_ps(_mm_unpacklo_epi16(d, zero))),
+                                      _mm_cvtepi32_ps(_mm_unpacklo_epi16(divisor, zero)));
+        const __m128 qhi = _mm_div_ps(_mm_mul_ps(k32, _mm_cvtepi32_ps(_mm_unpackhi_epi16(d, zero))),
+                                      _mm_cvtepi32_ps(_mm_unpackhi_epi16(divisor, zero)));
+        const __m128 cap = _mm_set1_ps(31.0f);
+        const __m128i lo = _mm_cvtps_epi32(_mm_min_ps(qlo, cap));
+        const __m128i hi = _mm_cvtps_epi32(_mm_min_ps(qhi, cap));
+        return _mm_packs_epi32(lo, hi);
+    }
+    static __m128i Run(__m128i s, __m128i d) {
+        using L = Lanes<Is565>;
+        return L::Join(Lane(L::R(s), L::R(d)), Lane(L::G(s), L::G(d)), Lane(L::B(s), L::B(d)));
+    }
+};
+#endif
+
+// ---- Forms ---------------------------------------------------------------------------------
+
+using KernelForm = void (*)(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height, int32_t srcPitch,
+                            const BlitParams& params);
+
+inline intptr_t DstPitchBytes() { return static_cast<intptr_t>(gKernelPitch) * 2; }
+
+// Per pixel through the operation's tables (the P5 and P6 forms give the same pixels).
+template <typename Op>
+void TableForm(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height, int32_t srcPitch,
+               const BlitParams& params) {
+    for (int32_t j = 0; j < height; ++j) {
+        uint8_t* d = dst + j * DstPitchBytes();
+        const uint8_t* s = src + static_cast<intptr_t>(j) * srcPitch;
+        for (int32_t i = 0; i < width; ++i) Store16(d + 2 * i, Op::Table(Load16(s + 2 * i), Load16(d + 2 * i), params));
+    }
+}
+
+// `groups` groups of four pixels by the group rule.
+template <typename Op>
+inline void GroupRun(uint8_t* d, const uint8_t* s, int32_t groups, const BlitParams& params) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 2 <= groups; i += 2) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8 * i));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 8 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8 * i), Packed<Op>::Run(sv, dv, params));
+    }
+    if (i < groups) {
+        const __m128i sv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 8 * i));
+        const __m128i dv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + 8 * i));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 8 * i), Packed<Op>::Run(sv, dv, params));
+    }
+#else
+    for (; i < groups; ++i)
+        for (int k = 0; k < 4; ++k) {
+            const int32_t o = 8 * i + 2 * k;
+            Store16(d + o, Op::Group(Load16(s + o), Load16(d + o), params));
+        }
+#endif
+}
+
+// Four pixels a step and no remainder: the width must be a multiple of four; a remainder is
+// left undrawn.
+template <typename Op>
+void GroupForm(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height, int32_t srcPitch,
+               const BlitParams& params) {
+    const int32_t groups = width / 4;
+    if (groups <= 0) return;
+    for (int32_t j = 0; j < height; ++j)
+        GroupRun<Op>(dst + j * DstPitchBytes(), src + static_cast<intptr_t>(j) * srcPitch, groups, params);
+}
+
+// Each row: the width mod 4 leading pixels by the table rule, then groups of four.
+template <typename Op>
+void ClippedGroupForm(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height, int32_t srcPitch,
+                      const BlitParams& params) {
+    const int32_t lead = width % 4;
+    const int32_t groups = width / 4;
+    for (int32_t j = 0; j < height; ++j) {
+        uint8_t* d = dst + j * DstPitchBytes();
+        const uint8_t* s = src + static_cast<intptr_t>(j) * srcPitch;
+        for (int32_t i = 0; i < lead; ++i) Store16(d + 2 * i, Op::Table(Load16(s + 2 * i), Load16(d + 2 * i), params));
+        GroupRun<Op>(d + 2 * lead, s + 2 * lead, groups, params);
+    }
+}
+
+// The dodge's P6 form: any width, the table's pixels, eight at a time where SSE2 exists.
+template <bool Is565>
+void DodgeP6Form(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height, int32_t srcPitch,
+                 const BlitParams& params) {
+    for (int32_t j = 0; j < height; ++j) {
+        uint8_t* d = dst + j * DstPitchBytes();
+        const uint8_t* s = src + static_cast<intptr_t>(j) * srcPitch;
+        int32_t i = 0;
+#if defined(__SSE2__)
+        for (; i + 8 <= width; i += 8) {
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * i));
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 2 * i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * i), PackedDodge<Is565>::Run(sv, dv));
+        }
+#endif
+        for (; i < width; ++i)
+            Store16(d + 2 * i, DodgeOp<Is565>::Table(Load16(s + 2 * i), Load16(d + 2 * i), params));
+    }
+}
+
+// Dispatch tables, index class + 5 x clipped + 10 x 565 (the names say which form sits where).
+template <typename Op>
+constexpr KernelForm kP5Table = TableForm<Op>;
+template <typename Op>
+constexpr KernelForm kP6Table = TableForm<Op>;
+template <typename Op>
+constexpr KernelForm kP5ClippedGroup = ClippedGroupForm<Op>;
+template <typename Op>
+constexpr KernelForm kP6ClippedGroup = ClippedGroupForm<Op>;
+
+template <typename Op555, typename Op565>
+constexpr KernelForm kTwentyForms[20] = {
+    GroupForm<Op555>,        kP5Table<Op555>, kP6Table<Op555>, GroupForm<Op555>,        GroupForm<Op555>,
+    kP6ClippedGroup<Op555>,  kP5Table<Op555>, kP6Table<Op555>, kP5ClippedGroup<Op555>,  kP6ClippedGroup<Op555>,
+    GroupForm<Op565>,        kP5Table<Op565>, kP6Table<Op565>, GroupForm<Op565>,        GroupForm<Op565>,
+    kP6ClippedGroup<Op565>,  kP5Table<Op565>, kP6Table<Op565>, kP5ClippedGroup<Op565>,  kP6ClippedGroup<Op565>,
+};
+
+constexpr KernelForm kColorKeyForms[10] = {
+    GroupForm<KeyCopyOp>,       kP5Table<KeyCopyOp>, kP6Table<KeyCopyOp>, GroupForm<KeyCopyOp>,
+    GroupForm<KeyCopyOp>,       kP6ClippedGroup<KeyCopyOp>, kP5Table<KeyCopyOp>, kP6Table<KeyCopyOp>,
+    kP5ClippedGroup<KeyCopyOp>, kP6ClippedGroup<KeyCopyOp>,
+};
+
+// Index class + 5 x 565: the P5 form on class 1, the P6 form everywhere else.
+constexpr KernelForm kDodgeForms[10] = {
+    DodgeP6Form<false>, kP5Table<DodgeOp<false>>, DodgeP6Form<false>, DodgeP6Form<false>, DodgeP6Form<false>,
+    DodgeP6Form<true>,  kP5Table<DodgeOp<true>>,  DodgeP6Form<true>,  DodgeP6Form<true>,  DodgeP6Form<true>,
+};
+
+// A class outside 0..4 runs as class 0, so that the index stays inside the tables.
+inline int32_t ClassIndex() { return (gCpuClass >= 0 && gCpuClass <= 4) ? gCpuClass : 0; }
+inline int32_t FormatIndex() { return gIs565 != 0 ? 1 : 0; }
+
+enum class Dispatch { kTwenty, kColorKey, kDodge };
+
+void Run(const KernelForm* table, Dispatch kind, uint8_t* base, const uint8_t* src, int32_t x, int32_t y,
+         int32_t width, int32_t height, int32_t srcPitch, const BlitParams& params) {
+    const int32_t code = ClipBlit(&src, &x, &y, &width, &height, &srcPitch);
+    if (code == 0 || width <= 0 || height <= 0) return;
+    const int32_t clipped = (code & 3) != 0 ? 1 : 0;
+    int32_t index = ClassIndex();
+    if (kind == Dispatch::kTwenty) index += 5 * clipped + 10 * FormatIndex();
+    if (kind == Dispatch::kColorKey) index += 5 * clipped;
+    if (kind == Dispatch::kDodge) index += 5 * FormatIndex();
+    uint8_t* dst = base + 2 * (static_cast<intptr_t>(y) * gKernelPitch + x);
+    table[index](dst, src, width, height, srcPitch, params);
+}
+
+}  // namespace
+
+// ---- Library -------------------------------------------------------------------------------
+
+int32_t ClipBlit(const uint8_t** src, int32_t* x, int32_t* y, int32_t* width, int32_t* height, int32_t* srcPitch) {
+    const int64_t right = static_cast<int64_t>(*x) + *width;
+    const int64_t bottom = static_cast<int64_t>(*y) + *height;
+    if (right <= 0 || *x >= gKernelClipWidth || bottom <= 0 || *y >= gKernelClipHeight) return 0;
+    int32_t code = 8;
+    if (*x < 0) {
+        *width = static_cast<int32_t>(std::min<int64_t>(right, gKernelClipWidth));
+        *src += static_cast<intptr_t>(-static_cast<int64_t>(*x)) * 2;
+        *x = 0;
+        code = 1;
+    } else if (right > gKernelClipWidth) {
+        *width = gKernelClipWidth - *x;
+        code = 10;
+    }
+    if (*y < 0) {
+        *height = static_cast<int32_t>(std::min<int64_t>(bottom, gKernelClipHeight));
+        *src += static_cast<intptr_t>(-static_cast<int64_t>(*y)) * *srcPitch;
+        *y = 0;
+    } else if (bottom > gKernelClipHeight) {
+        *height = gKernelClipHeight - *y;
+    }
+    return code;
+}
+
+int32_t DetectCpuClass() {
+    int32_t v = 0;
+#if defined(__i386__) || defined(__x86_64__)
+    unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0) v = static_cast<int32_t>((eax >> 4) & 0x7F);
+#endif
+    int32_t cpuClass = CPU_OTHER;
+    if (v == 0x52)
+        cpuClass = CPU_PENTIUM;
+    else if (v == 0x61)
+        cpuClass = CPU_PENTIUM_PRO;
+    else if (v == 0x54)
+        cpuClass = CPU_PENTIUM_MMX;
+    else if (v >= 0x63)
+        cpuClass = CPU_PENTIUM_II;
+    gCpuClass = cpuClass;
+    return cpuClass;
+}
+
+void BuildAlphaTable() {
+    for (int s = 0; s < 32; ++s)
+        for (int d = 0; d < 32; ++d)
+            for (int a = 0; a < 32; ++a) gAlphaTable[s][d][a] = static_cast<uint8_t>(d + (s - d) * a / 31);
+}
+
+void BuildScreenTable() {
+    for (int d = 0; d < 32; ++d)
+        for (int s = 0; s < 32; ++s) gScreenTable[d][s] = static_cast<uint8_t>(((d + s) * 32 - d * s) >> 5);
+}
+
+void BuildDarkenTable() {
+    for (int d = 0; d < 32; ++d)
+        for (int s = 0; s < 32; ++s) gDarkenTable[d][s] = static_cast<uint8_t>((d * (32 - s)) >> 5);
+}
+
+void BuildDodgeTable() {
+    for (int d = 0; d < 32; ++d)
+        for (int s = 0; s < 32; ++s) {
+            const double q = std::floor(32.0 * d / (32 - s) + 0.5);
+            gDodgeTable[d][s] = static_cast<uint8_t>(std::min(31.0, q));
+        }
+}
+
+void ColorKeyBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
+                 int32_t srcPitch, uint16_t key) {
+    Run(kColorKeyForms, Dispatch::kColorKey, base, src, x, y, width, height, srcPitch, BlitParams{0, key});
+}
+
+void AlphaBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
+              int32_t srcPitch, int32_t alpha) {
+    Run(kTwentyForms<AlphaOp<false>, AlphaOp<true>>, Dispatch::kTwenty, base, src, x, y, width, height, srcPitch,
+        BlitParams{alpha, 0});
+}
+
+void ColorKeyAlphaBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
+                      int32_t srcPitch, int32_t alpha, uint16_t key) {
+    Run(kTwentyForms<KeyAlphaOp<false>, KeyAlphaOp<true>>, Dispatch::kTwenty, base, src, x, y, width, height,
+        srcPitch, BlitParams{alpha, key});
+}
+
+void ScreenBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
+               int32_t srcPitch) {
+    Run(kTwentyForms<ScreenOp<false>, ScreenOp<true>>, Dispatch::kTwenty, base, src, x, y, width, height, srcPitch,
+        BlitParams{0, 0});
+}
+
+void DarkenBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
+               int32_t srcPitch) {
+    Run(kTwentyForms<DarkenOp<false>, DarkenOp<true>>, Dispatch::kTwenty, base, src, x, y, width, height, srcPitch,
+        BlitParams{0, 0});
+}
+
+void DodgeBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
+              int32_t srcPitch) {
+    Run(kDodgeForms, Dispatch::kDodge, base, src, x, y, width, height, srcPitch, BlitParams{0, 0});
+}
+
+// ---- The wrapper ---------------------------------------------------------------------------
+
+BlendKernels::BlendKernels(int32_t is565, int32_t width, int32_t height) {
+    DetectCpuClass();
+    BuildDodgeTable();
+    BuildDarkenTable();
+    BuildScreenTable();
+    BuildAlphaTable();
+    gIs565 = is565;
+    gKernelPitch = width;
+    gKernelClipWidth = width;
+    gKernelClipHeight = height;
+}
+
+BlendKernels::~BlendKernels() = default;
+
+void BlendKernels::SetPitch(int32_t pitch, int32_t clipWidth) {
+    gKernelPitch = pitch;
+    gKernelClipWidth = clipWidth;
+}
+void BlendKernels::SetCpuClass(int32_t cpuClass) { gCpuClass = cpuClass; }
+int32_t BlendKernels::GetCpuClass() { return gCpuClass; }
+void BlendKernels::Set565(int32_t flag) { gIs565 = flag; }
+int32_t BlendKernels::Get565() { return gIs565; }
+
+void BlendKernels::ColorKeyBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width,
+                               int32_t height, int32_t srcPitch, uint16_t key) {
+    ::ColorKeyBlt(base, src, x, y, width, height, srcPitch, key);
+}
+void BlendKernels::AlphaBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
+                            int32_t srcPitch, int32_t alpha) {
+    ::AlphaBlt(base, src, x, y, width, height, srcPitch, alpha);
+}
+void BlendKernels::ColorKeyAlphaBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width,
+                                    int32_t height, int32_t srcPitch, int32_t alpha, uint16_t key) {
+    ::ColorKeyAlphaBlt(base, src, x, y, width, height, srcPitch, alpha, key);
+}
+void BlendKernels::ScreenBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
+                             int32_t srcPitch) {
+    ::ScreenBlt(base, src, x, y, width, height, srcPitch);
+}
+void BlendKernels::DarkenBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
+                             int32_t srcPitch) {
+    ::DarkenBlt(base, src, x, y, width, height, srcPitch);
+}
+void BlendKernels::DodgeBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
+                            int32_t srcPitch) {
+    ::DodgeBlt(base, src, x, y, width, height, srcPitch);
+}

@@ -1,0 +1,369 @@
+#include "Engine/PixelEffects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "Engine/AppShell.h"
+#include "Engine/BlendKernels.h"
+#include "Engine/Display.h"
+#include "Engine/GameMode.h"
+#include "Stage/ByteGrid.h"
+#include "Stage/StageMap.h"
+#include "Engine/Surface.h"
+
+uint32_t gRedMask, gGreenMask, gBlueMask;
+uint32_t gRedShift, gGreenShift, gBlueShift;
+uint32_t gRedMax, gGreenMax, gBlueMax;
+uint8_t* gFadeTable = nullptr;
+uint32_t gFadeTableWidth = 0;
+double gTranslucentAlpha = 120;
+double gFadeLevel = 255;
+double gFadeRate = -0.3;
+double gCrossFadeLevel = 1.0;
+double gCrossFadeRate = -0.1;
+BlendKernels* gBlendKernels = nullptr;
+
+namespace {
+
+constexpr int32_t kCanvasWidth = 640;
+constexpr int32_t kCanvasHeight = 480;
+
+// D + floor((S - D) x a / 256) on the masked, unshifted channel, masked again: the same as
+// the formula on the shifted channel values.
+inline uint32_t BlendChannel(uint32_t s, uint32_t d, uint32_t mask, int64_t a) {
+    const int64_t sm = s & mask;
+    const int64_t dm = d & mask;
+    return static_cast<uint32_t>(dm + (((sm - dm) * a) >> 8)) & mask;
+}
+
+inline uint16_t BlendPixel(uint16_t s, uint16_t d, int64_t a) {
+    return static_cast<uint16_t>(BlendChannel(s, d, gRedMask, a) | BlendChannel(s, d, gGreenMask, a) |
+                                 BlendChannel(s, d, gBlueMask, a));
+}
+
+// The back-map byte under map pixel (x, y); 0 outside the grid or without one.
+inline const int8_t* BackMapRow(int32_t y) {
+    if (gBackMap == nullptr || y < 0 || y >= GridRows(gBackMap)) return nullptr;
+    return gBackMap[y];
+}
+
+int MaskedKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& src, int32_t sx, int32_t sy,
+                 int32_t w, int32_t h, int32_t maskX, int32_t maskY, int64_t alpha) {
+    if (w == 0 || h == 0) return 0;
+    const int32_t cols = GridCols(gBackMap);
+    for (int32_t j = 0; j < h; ++j) {
+        const uint8_t* s = PixelAt(src, sx, sy + j);
+        uint8_t* d = PixelAt(dst, dx, dy + j);
+        const int8_t* mask = BackMapRow(maskY + j);
+        for (int32_t i = 0; i < w; ++i) {
+            const uint16_t sp = LoadPixel(s + 2 * i);
+            if (sp == 0) continue;
+            const int32_t mx = maskX + i;
+            const bool behind = mask != nullptr && mx >= 0 && mx < cols && mask[mx] != 0;
+            StorePixel(d + 2 * i, behind ? BlendPixel(sp, LoadPixel(d + 2 * i), alpha) : sp);
+        }
+    }
+    return 1;
+}
+
+// Locks source and destination (in that order) and checks both blocks; false leaves
+// nothing locked.
+bool LockPair(VideoSurface* source, SurfaceDesc* src, int32_t sx, int32_t sy, VideoSurface* target, SurfaceDesc* dst,
+              int32_t dx, int32_t dy, int32_t w, int32_t h) {
+    if (!LockDesc(source, src)) return false;
+    if (!LockDesc(target, dst)) {
+        UnlockDesc(source);
+        return false;
+    }
+    if (!BlockInside(*src, sx, sy, w, h) || !BlockInside(*dst, dx, dy, w, h)) {
+        UnlockDesc(target);
+        UnlockDesc(source);
+        return false;
+    }
+    return true;
+}
+
+void UnlockPair(VideoSurface* source, VideoSurface* target) {
+    UnlockDesc(target);
+    UnlockDesc(source);
+}
+
+// One step of a bouncing level between 0 and 254; 1 when it reached a bound.
+int StepPulse(double* level, double* rate) {
+    *level += *rate * static_cast<double>(std::min<uint32_t>(gFrameDelta, 100));
+    int result = 0;
+    if (*level >= 254) {
+        *level = 254;
+        result = 1;
+    } else if (*level <= 0) {
+        *level = 0;
+        result = 1;
+    }
+    if (*level >= 254 || *level <= 0) *rate = -*rate;
+    return result;
+}
+
+}  // namespace
+
+uint32_t CountBits(uint32_t v) {
+    v = v - ((v >> 1) & 0x55555555u);
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    v = (v + (v >> 4)) & 0x0F0F0F0Fu;
+    return (v * 0x01010101u) >> 24;
+}
+
+int32_t LowestBitIndex(uint32_t v) {
+    if (v == 0) return -1;
+    int32_t i = 0;
+    while ((v & 1u) == 0) {
+        v >>= 1;
+        ++i;
+    }
+    return i;
+}
+
+void CopyRows(uint8_t* dst, int32_t dstPitch, const uint8_t* src, int32_t srcPitch, uint32_t bytesPerRow,
+              uint32_t rows) {
+    if (bytesPerRow == 0 || rows == 0) return;
+    for (uint32_t j = 0; j < rows; ++j)
+        std::memmove(dst + static_cast<intptr_t>(j) * dstPitch, src + static_cast<intptr_t>(j) * srcPitch,
+                     bytesPerRow);
+}
+
+int AnalyseBlendFormat(const BlendFormatRecord* format) {
+    if (format == nullptr) return 0;
+    if ((format->flags & BLEND_FORMAT_RGB) == 0) return 0;
+    if (format->bitCount <= 8) return 0;
+    const uint32_t r = format->redMask, g = format->greenMask, b = format->blueMask;
+    if (r == 0 || g == 0 || b == 0) return 0;
+    if (CountBits(r | g | b) > format->bitCount) return 0;
+    if ((r & g) != 0 || ((r | g) & b) != 0) return 0;
+    for (uint32_t mask : {r, g, b}) {
+        const uint32_t bits = CountBits(mask);
+        const uint64_t run = ((uint64_t{1} << bits) - 1) << LowestBitIndex(mask);
+        if (run != mask) return 0;
+    }
+    if (format->bitCount != 16) return 0;
+
+    const uint32_t width = std::max({1u << CountBits(r), 1u << CountBits(g), 1u << CountBits(b)});
+    uint8_t* table = new (std::nothrow) uint8_t[256 * static_cast<size_t>(width)];
+    if (table == nullptr) return 0;
+    for (uint32_t level = 0; level < 256; ++level)
+        for (uint32_t v = 0; v < width; ++v)
+            table[level * width + v] = static_cast<uint8_t>(std::floor(v * level / 255.0 + 0.5));
+
+    gRedMask = r;
+    gGreenMask = g;
+    gBlueMask = b;
+    gRedShift = static_cast<uint32_t>(LowestBitIndex(r));
+    gGreenShift = static_cast<uint32_t>(LowestBitIndex(g));
+    gBlueShift = static_cast<uint32_t>(LowestBitIndex(b));
+    gRedMax = r;
+    gGreenMax = g;
+    gBlueMax = b;
+    delete[] gFadeTable;  // a second analysis replaces the table
+    gFadeTable = table;
+    gFadeTableWidth = width;
+    return 1;
+}
+
+int InitBlending() {
+    BlendFormatRecord record{};
+    record.size = sizeof(BlendFormatRecord);
+    if (lpBuffer != nullptr) {
+        record.flags = BLEND_FORMAT_RGB;
+        record.bitCount = static_cast<uint32_t>(lpBuffer->format.bitsPerPixel);
+        record.redMask = lpBuffer->format.redMask;
+        record.greenMask = lpBuffer->format.greenMask;
+        record.blueMask = lpBuffer->format.blueMask;
+    }
+    if (AnalyseBlendFormat(&record) == 0) FatalError("AlphaBlending Init failed!!");
+    gFadeLevel = 255;
+    gFadeRate = -0.3;
+    gCrossFadeLevel = 1.0;
+    gCrossFadeRate = -0.1;
+    gTranslucentAlpha = 120;
+    if (gPixelFormat.redShift == 10 || gPixelFormat.redShift == 11) {
+        delete gBlendKernels;
+        gBlendKernels = new BlendKernels(gPixelFormat.redShift == 11 ? 1 : 0, kCanvasWidth, kCanvasHeight);
+    }
+    return 1;
+}
+
+int AdditiveKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& src, int32_t sx, int32_t sy,
+                   int32_t w, int32_t h) {
+    if (w == 0 || h == 0) return 0;
+    const uint32_t rm = gRedMask, gm = gGreenMask, bm = gBlueMask;
+    for (int32_t j = 0; j < h; ++j) {
+        const uint8_t* s = PixelAt(src, sx, sy + j);
+        uint8_t* d = PixelAt(dst, dx, dy + j);
+        for (int32_t i = 0; i < w; ++i) {
+            const uint32_t sp = LoadPixel(s + 2 * i);
+            if (sp == 0) continue;
+            const uint32_t dp = LoadPixel(d + 2 * i);
+            const uint32_t r = std::min((sp & rm) + (dp & rm), gRedMax);
+            const uint32_t g = std::min((sp & gm) + (dp & gm), gGreenMax);
+            const uint32_t b = std::min((sp & bm) + (dp & bm), gBlueMax);
+            StorePixel(d + 2 * i, static_cast<uint16_t>(r | g | b));
+        }
+    }
+    return 1;
+}
+
+int MaskedTranslucentKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& src, int32_t sx,
+                            int32_t sy, int32_t w, int32_t h, int32_t maskX, int32_t maskY, int32_t alpha) {
+    return MaskedKernel(dst, dx, dy, src, sx, sy, w, h, maskX, maskY, alpha);
+}
+
+int MaskedTranslucentKernel70(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& src, int32_t sx,
+                              int32_t sy, int32_t w, int32_t h, int32_t maskX, int32_t maskY) {
+    return MaskedKernel(dst, dx, dy, src, sx, sy, w, h, maskX, maskY, 70);
+}
+
+int FadeKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& src, int32_t sx, int32_t sy,
+               int32_t w, int32_t h, int32_t level) {
+    if (w == 0 || h == 0) return 0;
+    if (level == 255 || level < 0 || level > 255 || gFadeTable == nullptr) return 1;
+    const uint8_t* row = gFadeTable + static_cast<size_t>(level) * gFadeTableWidth;
+    bool cached = false;
+    uint16_t lastIn = 0, lastOut = 0;
+    for (int32_t j = 0; j < h; ++j) {
+        const uint8_t* s = PixelAt(src, sx, sy + j);
+        uint8_t* d = PixelAt(dst, dx, dy + j);
+        for (int32_t i = 0; i < w; ++i) {
+            const uint16_t p = LoadPixel(s + 2 * i);
+            if (!cached || p != lastIn) {
+                const uint32_t r = row[(p & gRedMask) >> gRedShift] << gRedShift;
+                const uint32_t g = row[(p & gGreenMask) >> gGreenShift] << gGreenShift;
+                const uint32_t b = row[(p & gBlueMask) >> gBlueShift] << gBlueShift;
+                lastIn = p;
+                lastOut = static_cast<uint16_t>(r | g | b);
+                cached = true;
+            }
+            StorePixel(d + 2 * i, lastOut);
+        }
+    }
+    return 1;
+}
+
+int CrossFadeKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& picture, int32_t px,
+                    int32_t py, const SurfaceDesc& background, int32_t bx, int32_t by, int32_t w, int32_t h,
+                    int32_t level) {
+    if (w == 0 || h == 0) return 0;
+    if (level == 255) {
+        CopyRows(PixelAt(dst, dx, dy), dst.pitch, PixelAt(picture, px, py), picture.pitch, 2u * w, h);
+        return 1;
+    }
+    if (level == 0) {
+        CopyRows(PixelAt(dst, dx, dy), dst.pitch, PixelAt(background, bx, by), background.pitch, 2u * w, h);
+        return 1;
+    }
+    for (int32_t j = 0; j < h; ++j) {
+        const uint8_t* p = PixelAt(picture, px, py + j);
+        const uint8_t* b = PixelAt(background, bx, by + j);
+        uint8_t* d = PixelAt(dst, dx, dy + j);
+        for (int32_t i = 0; i < w; ++i) {
+            const uint16_t pp = LoadPixel(p + 2 * i);
+            const uint16_t bp = LoadPixel(b + 2 * i);
+            StorePixel(d + 2 * i, pp == 0 ? bp : BlendPixel(pp, bp, level));
+        }
+    }
+    return 1;
+}
+
+void AdditiveBlt(PlatRect dst, PlatRect src, VideoSurface* surface) {
+    if (dst.left < 0 || dst.right > kCanvasWidth || dst.top < 0 || dst.bottom > kCanvasHeight) return;
+    const int32_t w = dst.right - dst.left, h = dst.bottom - dst.top;
+    SurfaceDesc s, d;
+    if (!LockPair(surface, &s, src.left, src.top, lpBuffer, &d, dst.left, dst.top, w, h)) return;
+    AdditiveKernel(d, dst.left, dst.top, s, src.left, src.top, w, h);
+    UnlockPair(surface, lpBuffer);
+}
+
+void MaskedTranslucentBlt(PlatRect dst, PlatRect src, VideoSurface* surface) {
+    if (!(dst.left < kCanvasWidth && dst.right > 0 && dst.top < kCanvasHeight && dst.bottom > 0)) return;
+    const int32_t camX = gStageMap != nullptr ? static_cast<int32_t>(gStageMap->cameraX) : 0;
+    const int32_t camY = gStageMap != nullptr ? static_cast<int32_t>(gStageMap->cameraY) : 0;
+    const int32_t w = dst.right - dst.left, h = dst.bottom - dst.top;
+    SurfaceDesc s, d;
+    if (!LockPair(surface, &s, src.left, src.top, lpBuffer, &d, dst.left, dst.top, w, h)) return;
+    MaskedTranslucentKernel(d, dst.left, dst.top, s, src.left, src.top, w, h, camX + dst.left, camY + dst.top,
+                            static_cast<int32_t>(gTranslucentAlpha));
+    UnlockPair(surface, lpBuffer);
+}
+
+void MaskedTranslucentBltToStage(PlatRect dst, PlatRect src, VideoSurface* surface) {
+    if (gStageMap == nullptr || gStageMap->picture == nullptr) return;
+    VideoSurface* stage = gStageMap->picture->GetSurface();
+    if (stage == nullptr) return;
+    const int32_t width = stage->width, height = stage->height;
+    if (dst.left < 0) {
+        src.left -= dst.left;
+        dst.left = 0;
+    }
+    if (dst.right >= width) dst.right = width;
+    if (dst.top < 0) {
+        src.top -= dst.top;
+        dst.top = 0;
+    }
+    if (dst.bottom >= height) dst.bottom = height;
+    const int32_t w = dst.right - dst.left, h = dst.bottom - dst.top;
+    SurfaceDesc s, d;
+    if (!LockPair(surface, &s, src.left, src.top, stage, &d, dst.left, dst.top, w, h)) return;
+    MaskedTranslucentKernel70(d, dst.left, dst.top, s, src.left, src.top, w, h, dst.left, dst.top);
+    UnlockPair(surface, stage);
+}
+
+int PulseFadeRect(PlatRect src, PlatRect dst, VideoSurface* surface, double* level, double* rate) {
+    if (level == nullptr || rate == nullptr) return 0;
+    const int result = StepPulse(level, rate);
+    const int32_t w = dst.right - dst.left, h = dst.bottom - dst.top;
+    SurfaceDesc s, d;
+    if (LockPair(surface, &s, src.left, src.top, lpBuffer, &d, dst.left, dst.top, w, h)) {
+        FadeKernel(d, dst.left, dst.top, s, src.left, src.top, w, h, static_cast<int32_t>(*level));
+        UnlockPair(surface, lpBuffer);
+    }
+    return result;
+}
+
+int PulseFade(VideoSurface* surface) {
+    return PulseFadeRect(PlatRect{0, 0, kCanvasWidth, kCanvasHeight}, PlatRect{0, 0, kCanvasWidth, kCanvasHeight},
+                         surface, &gFadeLevel, &gFadeRate);
+}
+
+int CrossFade(int32_t x, int32_t y, VideoSurface* background, VideoSurface* picture, PlatRect pictureRect,
+              uint8_t fixedLevel) {
+    gCrossFadeLevel += gCrossFadeRate * static_cast<double>(std::min<uint32_t>(gFrameDelta, 200));
+    int result = 0;
+    if (gCrossFadeLevel > 255) {
+        gCrossFadeLevel = 255;
+        result = 1;
+    } else if (gCrossFadeLevel < 0) {
+        gCrossFadeLevel = 0;
+        result = 1;
+    }
+    if (gCrossFadeLevel >= 255 || gCrossFadeLevel <= 0) gCrossFadeRate = -gCrossFadeRate;
+    const int32_t level = fixedLevel != 0 ? fixedLevel : static_cast<int32_t>(gCrossFadeLevel);
+
+    const int32_t w = pictureRect.right - pictureRect.left, h = pictureRect.bottom - pictureRect.top;
+    SurfaceDesc canvas, pic, back;
+    if (!LockDesc(lpBuffer, &canvas)) return result;
+    if (!LockDesc(picture, &pic)) {
+        UnlockDesc(lpBuffer);
+        return result;
+    }
+    if (!LockDesc(background, &back)) {
+        UnlockDesc(picture);
+        UnlockDesc(lpBuffer);
+        return result;
+    }
+    if (BlockInside(canvas, x, y, w, h) && BlockInside(pic, pictureRect.left, pictureRect.top, w, h) &&
+        BlockInside(back, x, y, w, h))
+        CrossFadeKernel(canvas, x, y, pic, pictureRect.left, pictureRect.top, back, x, y, w, h, level);
+    UnlockDesc(lpBuffer);
+    UnlockDesc(background);
+    UnlockDesc(picture);
+    return result;
+}

@@ -1,0 +1,3 @@
+#include "Stage/TurnPhase.h"
+
+uint8_t gTurnPhase = PHASE_PARTY_BANNER;

@@ -1,0 +1,35 @@
+#include "Story/TitleMenu.h"
+
+#include <algorithm>
+
+#include "Engine/AppShell.h"
+#include "Engine/Display.h"
+#include "Engine/GameMode.h"
+#include "Units/PartyData.h"
+
+int32_t gDifficulty = 2;
+TitleMenu* gTitleMenu = nullptr;
+
+TitleMenu::TitleMenu() {
+    gStage = 999;
+    gDifficulty = 2;
+}
+
+void TitleMenu::Frame() {
+    cursorX = std::clamp(cursorX + gMouseDX, 0, 639);
+    cursorY = std::clamp(cursorY + gMouseDY, 0, 479);
+    ClearCanvas();
+    if (!LeftClicked()) return;
+    // The new-game choice, with the default difficulty.
+    gStage = 1;
+    InitPartyRoster();
+    gGold = 0;
+    gStageCounter = 0;
+    ResetStageGlobals();
+    gGameMode = MODE_NEXT_STAGE;
+}
+
+void DeleteTitleMenu(TitleMenu*& menu) {
+    delete menu;
+    menu = nullptr;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The player party's unit group: a circular list of PLNODE with a heap sentinel, the member
+// being commanded, the targets of the current attack and the party's working consumables.
+// Minimal for now: the list, the fields and the per-frame calls of the stage frame.
+#include <cstdint>
+
+#include "Units/EnemyUnitRecord.h"
+#include "Units/PartyUnitRecord.h"
+
+class Surface;
+
+class PartyUnitGroup {
+public:
+    PartyUnitGroup();
+    ~PartyUnitGroup();
+    PartyUnitGroup(const PartyUnitGroup&) = delete;
+    PartyUnitGroup& operator=(const PartyUnitGroup&) = delete;
+
+    void Update();
+    void Draw();
+    void StartTurn();
+    // Unlinks and frees a member; the caller has taken its occupancy off the map grid.
+    void RemoveUnit(LPPLNODE unit);
+
+    Surface* shadowPicture = nullptr;
+    Surface* arrowSprites = nullptr;
+    Surface* skillSprites = nullptr;  // shared special-attack slot of all three groups
+    int32_t skillSpriteNumber = 0;
+    LPPLNODE units = nullptr;  // sentinel
+    LPPLNODE selected = nullptr;
+    LPENNODE enemyTarget = nullptr;
+    LPPLNODE friendTarget = nullptr;
+    int32_t lastDamage = 0;
+    int32_t inputReady = 1;
+    uint8_t skillCommand = 0;
+    int32_t bag[20] = {};
+    int32_t bagKinds = 0;
+    int32_t targetCol = 0;
+    int32_t targetRow = 0;
+    int32_t dashStartX = 0;
+    int32_t dashStartY = 0;
+    int32_t arrowRainCount = 0;
+};
+
+extern PartyUnitGroup* gPartyUnitGroup;

@@ -1,0 +1,3 @@
+#include "Units/UnitBusy.h"
+
+int32_t gUnitBusy = 0;
