@@ -122,6 +122,16 @@ TEST(RotateBlt, ClipsToTheClipRectangleAndTheDestination) {
         RotateBlt(src, small, 30, 25, 0.7, 2.0, &r);  // far larger than the destination
         EXPECT_NE(small.At(30, 25), 0);
     }
+    {
+        // A quad over the right edge of a 60-wide destination (columns 40 to 100): rows are
+        // cut at column 60, so nothing spills into the start of the next row.
+        TestSurface small(60, 50, kRgb555);
+        const PlatRect strip{0, 0, 60, 10};
+        RotateBlt(src, small, 70, 15, 0.0, 1.0, &strip);
+        EXPECT_NE(small.At(59, 12), 0);
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 40; ++x) ASSERT_EQ(small.At(x, y), 0) << x << "," << y;
+    }
 }
 
 // Texture coordinates on the rectangle's right and bottom edges stay inside it: a rectangle
