@@ -53,6 +53,9 @@ public:
     int8_t HandleInput();
     void Draw();
     void Reset();
+    // Ends the acting side's phase: the stage-end check, the next phase and, after the
+    // enemies, the new turn (BattleMenuPhase.cpp).
+    void AdvancePhase();
     // Opens or extends a notice (experience, finds, stage rewards).
     void PostNotice(int8_t kind, int32_t a, int32_t b, int32_t c, int32_t value);
 

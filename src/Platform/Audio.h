@@ -5,9 +5,9 @@
 // voices) and the CD-line volume (the music stream of CdAudio).
 //
 // With a device, an SDL callback thread mixes; the game and that thread meet under the audio
-// lock only. Headless, there is no device: the mixer is advanced by the virtual clock
-// (PlatTickCount) whenever the game calls in, so "still playing" is reproducible, and what
-// would have been played can be recorded.
+// lock only. Headless, no sound device is opened and a virtual one stands in: the mixer is
+// advanced by the virtual clock (PlatTickCount) whenever the game calls in, so "still playing"
+// is reproducible, and what would have been played can be recorded.
 #include <cstdint>
 #include <vector>
 

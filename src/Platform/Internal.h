@@ -22,7 +22,7 @@ void PlatAdvanceVirtualClock(uint32_t milliseconds);
 // Window.cpp
 PlatWindow* PlatMainWindowHandle();  // the first window created, null before
 void PlatPumpEvents();               // SDL events into the queue and the input state
-bool PlatWindowHasSdl();
+bool PlatWindowHasSdl();          // SDL video is running and the layer is not headless
 struct SDL_Window* PlatSdlWindow(PlatWindow* window);
 
 // Input.cpp: the device state that events and scripted input change.

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "Platform/Files.h"
 #include "Platform/Internal.h"
 #include "Platform/Window.h"
 

@@ -57,7 +57,7 @@ void HeadlessIdle() {
 }  // namespace
 
 PlatWindow* PlatMainWindowHandle() { return gMainWindow; }
-bool PlatWindowHasSdl() { return gSdlVideo; }
+bool PlatWindowHasSdl() { return gSdlVideo && !PlatHeadless(); }
 SDL_Window* PlatSdlWindow(PlatWindow* window) { return window ? window->sdl : nullptr; }
 
 PlatWindow* PlatCreateWindow(const char* title, PlatWndProc proc) {
@@ -141,15 +141,6 @@ void PlatPumpEvents() {
                 if (index >= 0) PlatInputButton(index, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             }
-            case SDL_KEYDOWN:
-                // Alt+Enter switches between full screen and a window, as players expect of ports.
-                if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat) {
-                    if (SDL_Window* w = SDL_GetWindowFromID(e.key.windowID)) {
-                        bool full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                        SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    }
-                }
-                break;
             case SDL_RENDER_DEVICE_RESET: PlatDisplayDeviceReset(); break;
             default: break;
         }

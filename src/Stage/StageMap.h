@@ -7,6 +7,7 @@
 #include "Stage/GridCodes.h"
 
 class Surface;
+struct ACTORNODE;
 struct PLNODE;
 struct VideoSurface;
 
@@ -25,6 +26,30 @@ public:
     void Draw();
     void DrawRangeTiles(int32_t type);
     void DrawBgAnimation();
+
+    // Ranges and paths. x is the column, y the row. A set-up writes DIR_START into the start
+    // tile and floods outward: each reached tile gets the direction of the step that entered
+    // it and, in usedSpTable, the cost spent to get there. Set-ups that do not clear expect
+    // the caller to have cleared (two fills may share one table).
+    void ClearDirectionTable();
+    void FloodUniform(int32_t x, int32_t y, int32_t budget, int32_t used);   // cost 1, nothing blocks
+    void FloodTerrain(int32_t x, int32_t y, int32_t budget, int32_t used);   // terrain cost; walls, units block
+    void FloodPassable(int32_t x, int32_t y, int32_t budget, int32_t used);  // cost 1; walls block
+    void PruneDirectionTree(int32_t x, int32_t y);
+    void InitMoveTile(int32_t x, int32_t y, int32_t sp);
+    void InitRangeTile(int32_t x, int32_t y, int32_t n);
+    void InitReachTile(int32_t x, int32_t y, int32_t n);       // n 0 means 17
+    void InitReachTileExact(int32_t x, int32_t y, int32_t n);  // n as given
+    void InitAttackTile(int32_t x, int32_t y, int16_t type, int32_t n, int32_t plain);
+    void InitSkillAttackTile(PLNODE* unit, int8_t skill);
+    void InitAdjacentTile(int32_t x, int32_t y, int32_t show);
+    void InitMagicTile(int32_t x, int32_t y, int32_t n, int32_t area, uint8_t unused);
+    void ClearShapeTiles(int32_t x, int32_t y);
+    // 1 with the walk in path (path[0] the step into the target) when the last fill reached
+    // the tile; 0 with an empty path otherwise. Marks the walked tiles with DIR_MARK.
+    int32_t TracePath(int32_t x, int32_t y);
+    int8_t PopPathStep();  // the next step, taken from the end; 0 when none is left
+    int8_t GivePath(ACTORNODE* actor);
 
     // True once a stage is loaded (grids and picture present).
     bool HasStage() const { return mapGrid != nullptr && picture != nullptr; }

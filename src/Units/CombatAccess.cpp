@@ -20,11 +20,9 @@ int32_t gCombatEffectCount = 0;
 
 int32_t SpriteHeight(const PLNODE& u) { return HeightOf(u.sprites); }
 
-int32_t SpriteHeight(const ENNODE& u) {
-    // The shared sprite sets of the enemy types are not kept yet.
-    (void)u;
-    return 0;
-}
+// Enemies draw with the shared set of their type, which the enemy group does not keep yet;
+// until it does, their numbers sit at the feet point.
+int32_t SpriteHeight(const ENNODE&) { return 0; }
 
 const CharacterRecord& CharacterOf(int type) {
     const CharacterRecord* row = FindCharacter(type);

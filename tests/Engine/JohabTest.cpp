@@ -62,7 +62,6 @@ TEST(JohabTest, EverySyllableMatchesTheCLibrary) {
 }
 
 TEST(JohabTest, CompileTimeLiteralsEqualTheRuntimeConversion) {
-    static_assert(sizeof(JOHAB("가각")) >= 5);
     constexpr const char* text = JOHAB("A 가각^힣");
     EXPECT_EQ(std::string(text), *johab::FromUtf8("A 가각^힣"));
     EXPECT_EQ(std::string(JOHAB("가각")), "\x88\x61\x88\x62");

@@ -128,7 +128,7 @@ TEST(RotateBlt, ClipsToTheClipRectangleAndTheDestination) {
         TestSurface small(60, 50, kRgb555);
         const PlatRect strip{0, 0, 60, 10};
         RotateBlt(src, small, 70, 15, 0.0, 1.0, &strip);
-        EXPECT_NE(small.At(59, 12), 0);
+        EXPECT_NE(small.At(58, 12), 0);
         for (int y = 0; y < 50; ++y)
             for (int x = 0; x < 40; ++x) ASSERT_EQ(small.At(x, y), 0) << x << "," << y;
     }

@@ -93,9 +93,9 @@ TEST_F(CdPlayerTest, WithoutAMusicFolderTheGameRunsSilent) {
 }
 
 TEST_F(CdPlayerTest, TrackFilesAreFoundInAnyCaseAndMeasured) {
-    const WaveSpec spec{22050, 1, 8};
-    ASSERT_TRUE(SaveWave(root() / "music" / "TRACK13.WAV", spec, WaveTone(spec, 2.5, 440, 440, 0.5)));
-    ASSERT_TRUE(SaveWave(root() / "music" / "Track05.wav", spec, WaveTone(spec, 0.2, 440, 440, 0.5)));
+    const WaveSpec waveSpec{22050, 1, 8};
+    ASSERT_TRUE(SaveWave(root() / "music" / "TRACK13.WAV", waveSpec, WaveTone(waveSpec, 2.5, 440, 440, 0.5)));
+    ASSERT_TRUE(SaveWave(root() / "music" / "Track05.wav", waveSpec, WaveTone(waveSpec, 0.2, 440, 440, 0.5)));
     CdPlayer cd;
     ASSERT_NE(cd.deviceId, 0u);
     uint32_t m = 9, s = 9, f = 9;

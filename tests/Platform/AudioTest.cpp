@@ -8,8 +8,8 @@
 namespace {
 
 std::vector<uint8_t> Format(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t size = 16) {
-    WaveSpec spec{rate, channels, bits};
-    WaveChunk fmt = WaveFmtChunk(spec, size);
+    WaveSpec waveSpec{rate, channels, bits};
+    WaveChunk fmt = WaveFmtChunk(waveSpec, size);
     fmt.bytes[0] = uint8_t(tag);
     return fmt.bytes;
 }

@@ -9,8 +9,8 @@
 namespace {
 
 bool SaveTrack(const std::filesystem::path& path, double seconds) {
-    const WaveSpec spec{22050, 2, 16};
-    return SaveWave(path, spec, WaveTone(spec, seconds, 300, 600, 0.5));
+    const WaveSpec waveSpec{22050, 2, 16};
+    return SaveWave(path, waveSpec, WaveTone(waveSpec, seconds, 300, 600, 0.5));
 }
 
 uint32_t Mode(uint32_t id) {

@@ -32,8 +32,8 @@ std::vector<int16_t> ReadAll(PlatMediaDecoder* d, int32_t rate, int32_t channels
 
 TEST(MediaDecoder, DecodesDurationSamplesAndSeeks) {
     testsupport::TempDir dir;
-    const WaveSpec spec{8000, 1, 16};
-    ASSERT_TRUE(SaveWave(dir / "ramp.wav", spec, Ramp(4000)));
+    const WaveSpec waveSpec{8000, 1, 16};
+    ASSERT_TRUE(SaveWave(dir / "ramp.wav", waveSpec, Ramp(4000)));
     PlatMediaDecoder* d = PlatOpenMedia((dir / "ramp.wav").string());
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(PlatMediaHasAudio(d));

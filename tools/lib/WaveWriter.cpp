@@ -8,10 +8,10 @@
 
 namespace {
 
-void PutSample(std::vector<uint8_t>& out, const WaveSpec& spec, double v) {
+void PutSample(std::vector<uint8_t>& out, const WaveSpec& waveSpec, double v) {
     v = std::clamp(v, -1.0, 1.0);
-    for (uint16_t c = 0; c < spec.channels; ++c) {
-        if (spec.bits == 8) {
+    for (uint16_t c = 0; c < waveSpec.channels; ++c) {
+        if (waveSpec.bits == 8) {
             out.push_back(uint8_t(std::lround(v * 127.0) + 128));
         } else {
             auto s = uint16_t(int16_t(std::lround(v * 32767.0)));
@@ -23,9 +23,9 @@ void PutSample(std::vector<uint8_t>& out, const WaveSpec& spec, double v) {
 
 }  // namespace
 
-WaveChunk WaveFmtChunk(const WaveSpec& spec, uint32_t size) {
+WaveChunk WaveFmtChunk(const WaveSpec& waveSpec, uint32_t size) {
     ByteWriter w;
-    w.U16(1).U16(spec.channels).U32(spec.rate).U32(spec.ByteRate()).U16(uint16_t(spec.BlockAlign())).U16(spec.bits);
+    w.U16(1).U16(waveSpec.channels).U32(waveSpec.rate).U32(waveSpec.ByteRate()).U16(uint16_t(waveSpec.BlockAlign())).U16(waveSpec.bits);
     std::vector<uint8_t> bytes = w.data();
     bytes.resize(size, 0);
     return WaveChunk{"fmt ", bytes, std::nullopt, true};
@@ -46,49 +46,49 @@ std::vector<uint8_t> WriteRiffWave(const std::vector<WaveChunk>& chunks, std::op
     return w.data();
 }
 
-std::vector<uint8_t> WriteWave(const WaveSpec& spec, const std::vector<uint8_t>& pcm) {
-    return WriteRiffWave({WaveFmtChunk(spec), WaveDataChunk(pcm)});
+std::vector<uint8_t> WriteWave(const WaveSpec& waveSpec, const std::vector<uint8_t>& pcm) {
+    return WriteRiffWave({WaveFmtChunk(waveSpec), WaveDataChunk(pcm)});
 }
 
-bool SaveWave(const std::filesystem::path& path, const WaveSpec& spec, const std::vector<uint8_t>& pcm) {
+bool SaveWave(const std::filesystem::path& path, const WaveSpec& waveSpec, const std::vector<uint8_t>& pcm) {
     ByteWriter w;
-    w.Bytes(WriteWave(spec, pcm));
+    w.Bytes(WriteWave(waveSpec, pcm));
     return w.SaveTo(path);
 }
 
-std::vector<uint8_t> WaveTone(const WaveSpec& spec, double seconds, double hz, double endHz, double amplitude) {
+std::vector<uint8_t> WaveTone(const WaveSpec& waveSpec, double seconds, double hz, double endHz, double amplitude) {
     std::vector<uint8_t> out;
-    auto frames = size_t(std::max(0.0, seconds) * spec.rate);
+    auto frames = size_t(std::max(0.0, seconds) * waveSpec.rate);
     double phase = 0.0;
     for (size_t i = 0; i < frames; ++i) {
         double t = double(i) / double(frames);
         double f = hz + (endHz - hz) * t;
-        phase += 2.0 * std::numbers::pi * f / spec.rate;
+        phase += 2.0 * std::numbers::pi * f / waveSpec.rate;
         double envelope = std::min(1.0, double(i) / 64.0) * (1.0 - t);
-        PutSample(out, spec, amplitude * envelope * std::sin(phase));
+        PutSample(out, waveSpec, amplitude * envelope * std::sin(phase));
     }
     return out;
 }
 
-std::vector<uint8_t> WaveNoise(const WaveSpec& spec, double seconds, double amplitude, uint32_t seed) {
+std::vector<uint8_t> WaveNoise(const WaveSpec& waveSpec, double seconds, double amplitude, uint32_t seed) {
     std::vector<uint8_t> out;
-    auto frames = size_t(std::max(0.0, seconds) * spec.rate);
+    auto frames = size_t(std::max(0.0, seconds) * waveSpec.rate);
     uint32_t state = seed;
     for (size_t i = 0; i < frames; ++i) {
         state = state * 1664525u + 1013904223u;
         double noise = double(int32_t(state)) / 2147483648.0;
         double decay = std::exp(-5.0 * double(i) / double(frames));
-        PutSample(out, spec, amplitude * decay * noise);
+        PutSample(out, waveSpec, amplitude * decay * noise);
     }
     return out;
 }
 
-std::vector<uint8_t> WaveMelody(const WaveSpec& spec, const std::vector<double>& notes, double stepSeconds,
+std::vector<uint8_t> WaveMelody(const WaveSpec& waveSpec, const std::vector<double>& notes, double stepSeconds,
                                 double amplitude) {
     std::vector<uint8_t> out;
     for (double hz : notes) {
-        std::vector<uint8_t> note = hz > 0 ? WaveTone(spec, stepSeconds, hz, hz, amplitude)
-                                           : WaveTone(spec, stepSeconds, 1.0, 1.0, 0.0);
+        std::vector<uint8_t> note = hz > 0 ? WaveTone(waveSpec, stepSeconds, hz, hz, amplitude)
+                                           : WaveTone(waveSpec, stepSeconds, 1.0, 1.0, 0.0);
         out.insert(out.end(), note.begin(), note.end());
     }
     return out;

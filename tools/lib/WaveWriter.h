@@ -24,20 +24,20 @@ struct WaveChunk {
 };
 
 // The "fmt " chunk of a PCM wave; size 16 by default, other sizes cut or zero-extend it.
-WaveChunk WaveFmtChunk(const WaveSpec& spec, uint32_t size = 16);
+WaveChunk WaveFmtChunk(const WaveSpec& waveSpec, uint32_t size = 16);
 WaveChunk WaveDataChunk(const std::vector<uint8_t>& pcm);
 
 // "RIFF", size, "WAVE", the chunks; the RIFF size is the true one unless given.
 std::vector<uint8_t> WriteRiffWave(const std::vector<WaveChunk>& chunks,
                                    std::optional<uint32_t> riffSize = std::nullopt);
 // A plain PCM wave: "fmt " then "data".
-std::vector<uint8_t> WriteWave(const WaveSpec& spec, const std::vector<uint8_t>& pcm);
-bool SaveWave(const std::filesystem::path& path, const WaveSpec& spec, const std::vector<uint8_t>& pcm);
+std::vector<uint8_t> WriteWave(const WaveSpec& waveSpec, const std::vector<uint8_t>& pcm);
+bool SaveWave(const std::filesystem::path& path, const WaveSpec& waveSpec, const std::vector<uint8_t>& pcm);
 
 // PCM of one note: frequency sweeping from `hz` to `endHz`, amplitude 0..1, fading out.
-std::vector<uint8_t> WaveTone(const WaveSpec& spec, double seconds, double hz, double endHz, double amplitude);
+std::vector<uint8_t> WaveTone(const WaveSpec& waveSpec, double seconds, double hz, double endHz, double amplitude);
 // PCM of noise with an exponential decay (hits, blows); the same seed gives the same noise.
-std::vector<uint8_t> WaveNoise(const WaveSpec& spec, double seconds, double amplitude, uint32_t seed);
+std::vector<uint8_t> WaveNoise(const WaveSpec& waveSpec, double seconds, double amplitude, uint32_t seed);
 // PCM of a melody: one note a step, frequencies in hertz (0 = rest).
-std::vector<uint8_t> WaveMelody(const WaveSpec& spec, const std::vector<double>& notes, double stepSeconds,
+std::vector<uint8_t> WaveMelody(const WaveSpec& waveSpec, const std::vector<double>& notes, double stepSeconds,
                                 double amplitude);

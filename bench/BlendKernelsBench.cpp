@@ -1,0 +1,146 @@
+// The blend kernel library on a 640x480 frame and on 64x64 sprite blocks, beside memcpy of
+// the same bytes and SDL's own colour-keyed 16-bit blit, in one run. Arguments: block side
+// (0 = the whole frame) and processor class (-1 = the detected one).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Engine/BlendKernels.h"
+
+namespace {
+
+constexpr int kW = 640, kH = 480;
+constexpr uint16_t kKey = 0xF81F;
+
+struct Buffers {
+    std::vector<uint16_t> src = std::vector<uint16_t>(kW * kH);
+    std::vector<uint16_t> dst = std::vector<uint16_t>(kW * kH);
+    Buffers() {
+        uint32_t seed = 7;
+        for (size_t i = 0; i < src.size(); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            // Runs of the key over a third of the picture, like a sprite sheet.
+            src[i] = ((i / 5) % 3 == 0) ? kKey : static_cast<uint16_t>(seed >> 16);
+            dst[i] = static_cast<uint16_t>(seed >> 8);
+        }
+    }
+};
+
+BlendKernels& Kernels(int cpuClass) {
+    static BlendKernels kernels(1, kW, kH);
+    static const int32_t detected = kernels.GetCpuClass();
+    kernels.SetCpuClass(cpuClass < 0 ? detected : cpuClass);
+    kernels.SetPitch(kW, kW);
+    return kernels;
+}
+
+// Blocks of the side tiling the frame (or the frame itself), so that every call is unclipped.
+template <typename Fn>
+void RunBlocks(benchmark::State& state, Fn fn) {
+    const int side = static_cast<int>(state.range(0));
+    const int bw = side == 0 ? kW : side, bh = side == 0 ? kH : side;
+    Buffers b;
+    BlendKernels& k = Kernels(static_cast<int>(state.range(1)));
+    auto* base = reinterpret_cast<uint8_t*>(b.dst.data());
+    const auto* src = reinterpret_cast<const uint8_t*>(b.src.data());
+    int x = 0, y = 0;
+    for (auto _ : state) {
+        fn(k, base, src + 2 * (y * kW + x), x, y, bw, bh, kW * 2);
+        benchmark::ClobberMemory();
+        x += bw;
+        if (x + bw > kW) {
+            x = 0;
+            y += bh;
+            if (y + bh > kH) y = 0;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * bw * bh);
+    state.SetBytesProcessed(state.iterations() * bw * bh * 2);
+}
+
+void BM_Memcpy(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const size_t bytes = side == 0 ? size_t(kW) * kH * 2 : size_t(side) * side * 2;
+    std::vector<uint8_t> a(size_t(kW) * kH * 2, 1), b(size_t(kW) * kH * 2);
+    size_t at = 0;
+    for (auto _ : state) {
+        std::memcpy(b.data() + at, a.data() + at, bytes);
+        benchmark::ClobberMemory();
+        at += bytes;
+        if (at + bytes > b.size()) at = 0;
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(bytes / 2));
+    state.SetBytesProcessed(state.iterations() * int64_t(bytes));
+}
+BENCHMARK(BM_Memcpy)->Arg(0)->Arg(64);
+
+void BM_ColorKeyBlt(benchmark::State& state) {
+    RunBlocks(state, [](BlendKernels& k, auto base, auto src, int x, int y, int w, int h, int pitch) {
+        k.ColorKeyBlt(base, src, x, y, w, h, pitch, kKey);
+    });
+}
+void BM_AlphaBlt(benchmark::State& state) {
+    RunBlocks(state, [](BlendKernels& k, auto base, auto src, int x, int y, int w, int h, int pitch) {
+        k.AlphaBlt(base, src, x, y, w, h, pitch, 13);
+    });
+}
+void BM_ColorKeyAlphaBlt(benchmark::State& state) {
+    RunBlocks(state, [](BlendKernels& k, auto base, auto src, int x, int y, int w, int h, int pitch) {
+        k.ColorKeyAlphaBlt(base, src, x, y, w, h, pitch, 13, kKey);
+    });
+}
+void BM_ScreenBlt(benchmark::State& state) {
+    RunBlocks(state, [](BlendKernels& k, auto base, auto src, int x, int y, int w, int h, int pitch) {
+        k.ScreenBlt(base, src, x, y, w, h, pitch);
+    });
+}
+void BM_DarkenBlt(benchmark::State& state) {
+    RunBlocks(state, [](BlendKernels& k, auto base, auto src, int x, int y, int w, int h, int pitch) {
+        k.DarkenBlt(base, src, x, y, w, h, pitch);
+    });
+}
+void BM_DodgeBlt(benchmark::State& state) {
+    RunBlocks(state, [](BlendKernels& k, auto base, auto src, int x, int y, int w, int h, int pitch) {
+        k.DodgeBlt(base, src, x, y, w, h, pitch);
+    });
+}
+
+// Detected class on the frame and on sprites; the table form (class 1) on the frame.
+#define KERNEL_BENCH(fn) BENCHMARK(fn)->Args({0, -1})->Args({64, -1})->Args({0, 1})
+KERNEL_BENCH(BM_ColorKeyBlt);
+KERNEL_BENCH(BM_AlphaBlt);
+KERNEL_BENCH(BM_ColorKeyAlphaBlt);
+KERNEL_BENCH(BM_ScreenBlt);
+KERNEL_BENCH(BM_DarkenBlt);
+KERNEL_BENCH(BM_DodgeBlt);
+
+// SDL's own keyed 16-bit blit of the same blocks.
+void BM_SdlColorKeyBlit(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const int bw = side == 0 ? kW : side, bh = side == 0 ? kH : side;
+    Buffers b;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(b.src.data(), kW, kH, 16, kW * 2, SDL_PIXELFORMAT_RGB565);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(b.dst.data(), kW, kH, 16, kW * 2, SDL_PIXELFORMAT_RGB565);
+    SDL_SetColorKey(src, SDL_TRUE, kKey);
+    int x = 0, y = 0;
+    for (auto _ : state) {
+        SDL_Rect sr{x, y, bw, bh}, dr{x, y, bw, bh};
+        SDL_BlitSurface(src, &sr, dst, &dr);
+        benchmark::ClobberMemory();
+        x += bw;
+        if (x + bw > kW) {
+            x = 0;
+            y += bh;
+            if (y + bh > kH) y = 0;
+        }
+    }
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+    state.SetItemsProcessed(state.iterations() * bw * bh);
+    state.SetBytesProcessed(state.iterations() * bw * bh * 2);
+}
+BENCHMARK(BM_SdlColorKeyBlit)->Arg(0)->Arg(64);
+
+}  // namespace

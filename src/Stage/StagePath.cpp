@@ -1,0 +1,52 @@
+// Paths: following the direction table back from a target to the start of the last fill.
+#include "Stage/StageMap.h"
+#include "Story/ScriptActors.h"
+
+namespace {
+
+constexpr int32_t kPathSteps = 32;
+
+}  // namespace
+
+int32_t StageMap::TracePath(int32_t x, int32_t y) {
+    pathLength = 0;
+    path[0] = DIR_NONE;
+    if (!InMap(x, y) || GridCols(directionTable) < cols || GridRows(directionTable) < rows) return 0;
+    int8_t code = directionTable[y][x];
+    if (code == DIR_NONE) return 0;
+
+    // Each code names the step that entered its tile, so the walk is read backwards; the
+    // buffer fills target end first.
+    while (code != DIR_START && pathLength < kPathSteps) {
+        path[pathLength] = code;
+        int32_t fromX = x;
+        int32_t fromY = y;
+        switch (code) {
+        case DIR_UP: fromY = y + 1; break;
+        case DIR_DOWN: fromY = y - 1; break;
+        case DIR_LEFT: fromX = x + 1; break;
+        case DIR_RIGHT: fromX = x - 1; break;
+        default: break;
+        }
+        ++pathLength;
+        if (!InMap(fromX, fromY)) break;
+        x = fromX;
+        y = fromY;
+        code = directionTable[y][x];
+        directionTable[y][x] = static_cast<int8_t>(code + DIR_MARK);
+    }
+    return 1;
+}
+
+int8_t StageMap::PopPathStep() {
+    if (pathLength < 1) return DIR_NONE;
+    --pathLength;
+    return path[pathLength];
+}
+
+int8_t StageMap::GivePath(ACTORNODE* actor) {
+    if (actor == nullptr || TracePath(actor->targetCol, actor->targetRow) == 0) return DIR_NONE;
+    for (int32_t i = 0; i < pathLength; ++i) actor->path[i] = path[i];
+    actor->pathIndex = pathLength - 1;
+    return pathLength > 0 ? actor->path[actor->pathIndex] : DIR_NONE;
+}
