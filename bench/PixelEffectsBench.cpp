@@ -96,10 +96,10 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy)->Arg(0)->Arg(64);
 
-#define EFFECT_BENCH(name, ...)                                \
-    void BM_##name(benchmark::State& state) {                  \
+#define EFFECT_BENCH(name, ...)                                      \
+    void BM_##name(benchmark::State& state) {                        \
         RunBlocks(state, [](Scene& s, PlatRect r) { __VA_ARGS__; }); \
-    }                                                          \
+    }                                                                \
     BENCHMARK(BM_##name)->Arg(0)->Arg(64)
 
 EFFECT_BENCH(AdditiveBlt, AdditiveBlt(r, r, s.picture));

@@ -1,5 +1,7 @@
 #include "BattleUI/BattleEffects.h"
 
+#include "Platform/Headless.h"
+
 BattleEffects* gBattleEffects = nullptr;
 CorpseRow CorpseTable[MAX_CORPSES] = {};
 int32_t gCorpseCount = 0;
@@ -14,7 +16,10 @@ void BattleEffects::DrawCorpses() {}
 
 void BattleEffects::Draw() {}
 
-void BattleEffects::SpawnEffect(int32_t, int32_t, int32_t, int32_t) {}
+// Minimal until the effects are built: the request only reaches the event log.
+void BattleEffects::SpawnEffect(int32_t x, int32_t y, int32_t value, int32_t kind) {
+    PlatTrace("effect %d %d %d %d", kind, x, y, value);
+}
 
 void BattleEffects::AddCorpse(int32_t x, int32_t y, int32_t frame) {
     if (gCorpseCount < 0 || gCorpseCount >= MAX_CORPSES) return;

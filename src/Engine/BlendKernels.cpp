@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "Engine/PixelEffectsVector.h"
+
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>
 #endif
+
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 int32_t gCpuClass = CPU_OTHER;
 int32_t gIs565 = 0;
@@ -49,7 +50,7 @@ struct BlitParams {
     uint16_t key;
 };
 
-// ---- Per-pixel rules: the table forms and the group forms ---------------------------------
+// ---- Per-pixel rules of the table forms (the group forms are below) ----------------------
 
 template <bool Is565>
 struct AlphaOp {
@@ -59,16 +60,6 @@ struct AlphaOp {
         return C::Join(gAlphaTable[C::R(s)][C::R(d)][a], gAlphaTable[C::G(s)][C::G(d)][a],
                        gAlphaTable[C::B(s)][C::B(d)][a]);
     }
-    // The packed form works in 16-bit lanes: (S - D) x a + 32 D, bits 5 to 9 kept; the alpha
-    // sits in a 16-bit lane too.
-    static int Lane(int s, int d, int16_t a) {
-        const uint16_t t = static_cast<uint16_t>(static_cast<uint32_t>((s - d) * a) + static_cast<uint32_t>(d * 32));
-        return (t >> 5) & 31;
-    }
-    static uint16_t Group(uint16_t s, uint16_t d, const BlitParams& p) {
-        const int16_t a = static_cast<int16_t>(p.alpha);
-        return C::Join(Lane(C::R(s), C::R(d), a), Lane(C::G(s), C::G(d), a), Lane(C::B(s), C::B(d), a));
-    }
 };
 
 template <bool Is565>
@@ -76,21 +67,13 @@ struct KeyAlphaOp {
     static uint16_t Table(uint16_t s, uint16_t d, const BlitParams& p) {
         return s == p.key ? d : AlphaOp<Is565>::Table(s, d, p);
     }
-    static uint16_t Group(uint16_t s, uint16_t d, const BlitParams& p) {
-        return s == p.key ? d : AlphaOp<Is565>::Group(s, d, p);
-    }
 };
 
 template <bool Is565>
 struct ScreenOp {
     using C = Channels<Is565>;
     static uint16_t Table(uint16_t s, uint16_t d, const BlitParams&) {
-        return C::Join(gScreenTable[C::R(d)][C::R(s)], gScreenTable[C::G(d)][C::G(s)],
-                       gScreenTable[C::B(d)][C::B(s)]);
-    }
-    static int Lane(int s, int d) { return ((((d + s) << 5) - d * s) >> 5) & 31; }
-    static uint16_t Group(uint16_t s, uint16_t d, const BlitParams&) {
-        return C::Join(Lane(C::R(s), C::R(d)), Lane(C::G(s), C::G(d)), Lane(C::B(s), C::B(d)));
+        return C::Join(gScreenTable[C::R(d)][C::R(s)], gScreenTable[C::G(d)][C::G(s)], gScreenTable[C::B(d)][C::B(s)]);
     }
 };
 
@@ -98,12 +81,7 @@ template <bool Is565>
 struct DarkenOp {
     using C = Channels<Is565>;
     static uint16_t Table(uint16_t s, uint16_t d, const BlitParams&) {
-        return C::Join(gDarkenTable[C::R(d)][C::R(s)], gDarkenTable[C::G(d)][C::G(s)],
-                       gDarkenTable[C::B(d)][C::B(s)]);
-    }
-    static int Lane(int s, int d) { return ((d * (32 - s)) >> 5) & 31; }
-    static uint16_t Group(uint16_t s, uint16_t d, const BlitParams&) {
-        return C::Join(Lane(C::R(s), C::R(d)), Lane(C::G(s), C::G(d)), Lane(C::B(s), C::B(d)));
+        return C::Join(gDarkenTable[C::R(d)][C::R(s)], gDarkenTable[C::G(d)][C::G(s)], gDarkenTable[C::B(d)][C::B(s)]);
     }
 };
 
@@ -111,110 +89,104 @@ template <bool Is565>
 struct DodgeOp {
     using C = Channels<Is565>;
     static uint16_t Table(uint16_t s, uint16_t d, const BlitParams&) {
-        return C::Join(gDodgeTable[C::R(d)][C::R(s)], gDodgeTable[C::G(d)][C::G(s)],
-                       gDodgeTable[C::B(d)][C::B(s)]);
+        return C::Join(gDodgeTable[C::R(d)][C::R(s)], gDodgeTable[C::G(d)][C::G(s)], gDodgeTable[C::B(d)][C::B(s)]);
     }
 };
 
 struct KeyCopyOp {
     static uint16_t Table(uint16_t s, uint16_t d, const BlitParams& p) { return s == p.key ? d : s; }
-    static uint16_t Group(uint16_t s, uint16_t d, const BlitParams& p) { return s == p.key ? d : s; }
 };
 
-// ---- Packed group bodies: eight lanes at a time where SSE2 exists -------------------------
+// ---- Packed group bodies: sixteen lanes (four groups) at a time -------------------------
+// Each works in 16-bit lanes with wrap-around, as the packed forms do; where a channel stays
+// in place, its arithmetic is the same modulo 2^16 on the bits that are kept.
 
-#if defined(__SSE2__)
-template <bool Is565>
-struct Lanes {
-    static __m128i R(__m128i p) {
-        return Is565 ? _mm_srli_epi16(p, 11) : _mm_and_si128(_mm_srli_epi16(p, 10), _mm_set1_epi16(31));
-    }
-    static __m128i G(__m128i p) { return _mm_and_si128(_mm_srli_epi16(p, Is565 ? 6 : 5), _mm_set1_epi16(31)); }
-    static __m128i B(__m128i p) { return _mm_and_si128(p, _mm_set1_epi16(31)); }
-    static __m128i Join(__m128i r, __m128i g, __m128i b) {
-        return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, Is565 ? 11 : 10), _mm_slli_epi16(g, Is565 ? 6 : 5)), b);
-    }
-};
-
+// Built once per blit (constants splatted), then run on each vector.
 template <typename Op>
 struct Packed;
 
 template <bool Is565>
 struct Packed<AlphaOp<Is565>> {
-    static __m128i Lane(__m128i s, __m128i d, __m128i a) {
-        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(s, d), a), _mm_slli_epi16(d, 5));
-        return _mm_and_si128(_mm_srli_epi16(t, 5), _mm_set1_epi16(31));
-    }
-    static __m128i Run(__m128i s, __m128i d, const BlitParams& p) {
-        using L = Lanes<Is565>;
-        const __m128i a = _mm_set1_epi16(static_cast<int16_t>(p.alpha));
-        return L::Join(Lane(L::R(s), L::R(d), a), Lane(L::G(s), L::G(d), a), Lane(L::B(s), L::B(d), a));
+    PixelVec a, b;
+    explicit Packed(const BlitParams& p)
+        : a(Splat(static_cast<uint16_t>(p.alpha))), b(Splat(static_cast<uint16_t>(32 - p.alpha))) {}
+    // (S - D) a + 32 D = S a + D (32 - a), modulo 2^16 in every lane; bits 5 to 9 kept.
+    PV_INLINE PixelVec operator()(const PixelVec& s, const PixelVec& d) const {
+        const PixelVec blue = ((((s & 31) * a) + ((d & 31) * b)) >> 5) & 31;
+        if constexpr (Is565) {
+            const PixelVec green = ((((s & 0x07C0) * a) + ((d & 0x07C0) * b)) >> 5) & 0x07C0;
+            const PixelVec red = ((((s >> 11) * a) + ((d >> 11) * b)) << 6) & 0xF800;
+            return red | green | blue;
+        } else {
+            const PixelVec green = ((((s & 0x03E0) * a) + ((d & 0x03E0) * b)) >> 5) & 0x03E0;
+            const PixelVec red = (((((s >> 10) & 31) * a) + (((d >> 10) & 31) * b)) << 5) & 0x7C00;
+            return red | green | blue;
+        }
     }
 };
 
 template <bool Is565>
 struct Packed<KeyAlphaOp<Is565>> {
-    static __m128i Run(__m128i s, __m128i d, const BlitParams& p) {
-        const __m128i blend = Packed<AlphaOp<Is565>>::Run(s, d, p);
-        const __m128i keyed = _mm_cmpeq_epi16(s, _mm_set1_epi16(static_cast<int16_t>(p.key)));
-        return _mm_or_si128(_mm_and_si128(keyed, d), _mm_andnot_si128(keyed, blend));
+    Packed<AlphaOp<Is565>> alpha;
+    PixelVec key;
+    explicit Packed(const BlitParams& p) : alpha(p), key(Splat(p.key)) {}
+    PV_INLINE PixelVec operator()(const PixelVec& s, const PixelVec& d) const {
+        return Select(Equal(s, key), d, alpha(s, d));
     }
 };
 
 template <bool Is565>
 struct Packed<ScreenOp<Is565>> {
-    static __m128i Lane(__m128i s, __m128i d) {
-        const __m128i t = _mm_sub_epi16(_mm_slli_epi16(_mm_add_epi16(d, s), 5), _mm_mullo_epi16(d, s));
-        return _mm_and_si128(_mm_srli_epi16(t, 5), _mm_set1_epi16(31));
+    explicit Packed(const BlitParams&) {}
+    // ((D + S) << 5) - D S per channel, bits 5 to 9 kept.
+    PV_INLINE static PixelVec Lane(const PixelVec& s, const PixelVec& d) {
+        return ((((d + s) << 5) - d * s) >> 5) & 31;
     }
-    static __m128i Run(__m128i s, __m128i d, const BlitParams&) {
-        using L = Lanes<Is565>;
-        return L::Join(Lane(L::R(s), L::R(d)), Lane(L::G(s), L::G(d)), Lane(L::B(s), L::B(d)));
+    PV_INLINE PixelVec operator()(const PixelVec& s, const PixelVec& d) const {
+        constexpr int kRed = Is565 ? 11 : 10, kGreen = Is565 ? 6 : 5;
+        return (Lane((s >> kRed) & 31, (d >> kRed) & 31) << kRed) |
+               (Lane((s >> kGreen) & 31, (d >> kGreen) & 31) << kGreen) | Lane(s & 31, d & 31);
     }
 };
 
 template <bool Is565>
 struct Packed<DarkenOp<Is565>> {
-    static __m128i Lane(__m128i s, __m128i d) {
-        const __m128i t = _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(32), s));
-        return _mm_and_si128(_mm_srli_epi16(t, 5), _mm_set1_epi16(31));
-    }
-    static __m128i Run(__m128i s, __m128i d, const BlitParams&) {
-        using L = Lanes<Is565>;
-        return L::Join(Lane(L::R(s), L::R(d)), Lane(L::G(s), L::G(d)), Lane(L::B(s), L::B(d)));
+    explicit Packed(const BlitParams&) {}
+    // D (32 - S) per channel, bits 5 to 9 kept; D's green stays in place.
+    PV_INLINE PixelVec operator()(const PixelVec& s, const PixelVec& d) const {
+        constexpr int kRed = Is565 ? 11 : 10, kGreen = Is565 ? 6 : 5;
+        constexpr uint16_t kGreenMask = 31 << kGreen;
+        const PixelVec blue = (((d & 31) * (32 - (s & 31))) >> 5) & 31;
+        const PixelVec green = (((d & kGreenMask) * (32 - ((s >> kGreen) & 31))) >> 5) & kGreenMask;
+        const PixelVec red = (((((d >> kRed) & 31) * (32 - ((s >> kRed) & 31))) >> 5) & 31) << kRed;
+        return red | green | blue;
     }
 };
 
 template <>
 struct Packed<KeyCopyOp> {
-    static __m128i Run(__m128i s, __m128i d, const BlitParams& p) {
-        const __m128i keyed = _mm_cmpeq_epi16(s, _mm_set1_epi16(static_cast<int16_t>(p.key)));
-        return _mm_or_si128(_mm_and_si128(keyed, d), _mm_andnot_si128(keyed, s));
-    }
+    PixelVec key;
+    explicit Packed(const BlitParams& p) : key(Splat(p.key)) {}
+    PV_INLINE PixelVec operator()(const PixelVec& s, const PixelVec& d) const { return Select(Equal(s, key), d, s); }
 };
 
 // The dodge's table, computed: 32 D / (32 - S) rounded to the nearest (no quotient is a half).
 template <bool Is565>
 struct PackedDodge {
-    static __m128i Lane(__m128i s, __m128i d) {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i divisor = _mm_sub_epi16(_mm_set1_epi16(32), s);
-        const __m128 k32 = _mm_set1_ps(32.0f);
-        const __m128 qlo = _mm_div_ps(_mm_mul_ps(k32, _mm_cvtepi32_ps(_mm_unpacklo_epi16(d, zero))),
-                                      _mm_cvtepi32_ps(_mm_unpacklo_epi16(divisor, zero)));
-        const __m128 qhi = _mm_div_ps(_mm_mul_ps(k32, _mm_cvtepi32_ps(_mm_unpackhi_epi16(d, zero))),
-                                      _mm_cvtepi32_ps(_mm_unpackhi_epi16(divisor, zero)));
-        const __m128 cap = _mm_set1_ps(31.0f);
-        const __m128i lo = _mm_cvtps_epi32(_mm_min_ps(qlo, cap));
-        const __m128i hi = _mm_cvtps_epi32(_mm_min_ps(qhi, cap));
-        return _mm_packs_epi32(lo, hi);
+    using FloatVec = float __attribute__((vector_size(64)));
+    using IntVec = int32_t __attribute__((vector_size(64)));
+    PV_INLINE static PixelVec Lane(const PixelVec& s, const PixelVec& d) {
+        const FloatVec q =
+            __builtin_convertvector(d, FloatVec) * 32.0f / (32.0f - __builtin_convertvector(s, FloatVec));
+        const PixelVec nearest = __builtin_convertvector(__builtin_convertvector(q + 0.5f, IntVec), PixelVec);
+        return Min(nearest, Splat(31));  // the quotient is at most 32 x 31
     }
-    static __m128i Run(__m128i s, __m128i d) {
-        using L = Lanes<Is565>;
-        return L::Join(Lane(L::R(s), L::R(d)), Lane(L::G(s), L::G(d)), Lane(L::B(s), L::B(d)));
+    PV_INLINE PixelVec operator()(const PixelVec& s, const PixelVec& d) const {
+        constexpr int kRed = Is565 ? 11 : 10, kGreen = Is565 ? 6 : 5;
+        return (Lane((s >> kRed) & 31, (d >> kRed) & 31) << kRed) |
+               (Lane((s >> kGreen) & 31, (d >> kGreen) & 31) << kGreen) | Lane(s & 31, d & 31);
     }
 };
-#endif
 
 // ---- Forms ---------------------------------------------------------------------------------
 
@@ -236,26 +208,8 @@ void TableForm(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height, 
 
 // `groups` groups of four pixels by the group rule.
 template <typename Op>
-inline void GroupRun(uint8_t* d, const uint8_t* s, int32_t groups, const BlitParams& params) {
-    int32_t i = 0;
-#if defined(__SSE2__)
-    for (; i + 2 <= groups; i += 2) {
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8 * i));
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 8 * i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8 * i), Packed<Op>::Run(sv, dv, params));
-    }
-    if (i < groups) {
-        const __m128i sv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 8 * i));
-        const __m128i dv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + 8 * i));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 8 * i), Packed<Op>::Run(sv, dv, params));
-    }
-#else
-    for (; i < groups; ++i)
-        for (int k = 0; k < 4; ++k) {
-            const int32_t o = 8 * i + 2 * k;
-            Store16(d + o, Op::Group(Load16(s + o), Load16(d + o), params));
-        }
-#endif
+PV_INLINE void GroupRun(uint8_t* d, const uint8_t* s, int32_t groups, const Packed<Op>& op) {
+    VectorRow(d, s, 4 * groups, [&op](int32_t, int32_t, const PixelVec& sv, PixelVec& dv) PV_BODY { dv = op(sv, dv); });
 }
 
 // Four pixels a step and no remainder: the width must be a multiple of four; a remainder is
@@ -265,8 +219,12 @@ void GroupForm(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height, 
                const BlitParams& params) {
     const int32_t groups = width / 4;
     if (groups <= 0) return;
-    for (int32_t j = 0; j < height; ++j)
-        GroupRun<Op>(dst + j * DstPitchBytes(), src + static_cast<intptr_t>(j) * srcPitch, groups, params);
+    const intptr_t dstPitch = DstPitchBytes();
+    RunVectorised([=]() PV_BODY {
+        const Packed<Op> op(params);
+        for (int32_t j = 0; j < height; ++j)
+            GroupRun<Op>(dst + j * dstPitch, src + static_cast<intptr_t>(j) * srcPitch, groups, op);
+    });
 }
 
 // Each row: the width mod 4 leading pixels by the table rule, then groups of four.
@@ -275,32 +233,29 @@ void ClippedGroupForm(uint8_t* dst, const uint8_t* src, int32_t width, int32_t h
                       const BlitParams& params) {
     const int32_t lead = width % 4;
     const int32_t groups = width / 4;
-    for (int32_t j = 0; j < height; ++j) {
-        uint8_t* d = dst + j * DstPitchBytes();
-        const uint8_t* s = src + static_cast<intptr_t>(j) * srcPitch;
-        for (int32_t i = 0; i < lead; ++i) Store16(d + 2 * i, Op::Table(Load16(s + 2 * i), Load16(d + 2 * i), params));
-        GroupRun<Op>(d + 2 * lead, s + 2 * lead, groups, params);
-    }
+    const intptr_t dstPitch = DstPitchBytes();
+    const BlitParams p = params;
+    RunVectorised([=]() PV_BODY {
+        const Packed<Op> op(p);
+        for (int32_t j = 0; j < height; ++j) {
+            uint8_t* d = dst + j * dstPitch;
+            const uint8_t* s = src + static_cast<intptr_t>(j) * srcPitch;
+            for (int32_t i = 0; i < lead; ++i) Store16(d + 2 * i, Op::Table(Load16(s + 2 * i), Load16(d + 2 * i), p));
+            GroupRun<Op>(d + 2 * lead, s + 2 * lead, groups, op);
+        }
+    });
 }
 
-// The dodge's P6 form: any width, the table's pixels, eight at a time where SSE2 exists.
+// The dodge's P6 form: any width, the table's pixels, computed a vector at a time.
 template <bool Is565>
-void DodgeP6Form(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height, int32_t srcPitch,
-                 const BlitParams& params) {
-    for (int32_t j = 0; j < height; ++j) {
-        uint8_t* d = dst + j * DstPitchBytes();
-        const uint8_t* s = src + static_cast<intptr_t>(j) * srcPitch;
-        int32_t i = 0;
-#if defined(__SSE2__)
-        for (; i + 8 <= width; i += 8) {
-            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * i));
-            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 2 * i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * i), PackedDodge<Is565>::Run(sv, dv));
-        }
-#endif
-        for (; i < width; ++i)
-            Store16(d + 2 * i, DodgeOp<Is565>::Table(Load16(s + 2 * i), Load16(d + 2 * i), params));
-    }
+void DodgeP6Form(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height, int32_t srcPitch, const BlitParams&) {
+    const intptr_t dstPitch = DstPitchBytes();
+    RunVectorised([=]() PV_BODY {
+        const PackedDodge<Is565> op;
+        for (int32_t j = 0; j < height; ++j)
+            VectorRow(dst + j * dstPitch, src + static_cast<intptr_t>(j) * srcPitch, width,
+                      [&op](int32_t, int32_t, const PixelVec& sv, PixelVec& dv) PV_BODY { dv = op(sv, dv); });
+    });
 }
 
 // Dispatch tables, index class + 5 x clipped + 10 x 565 (the names say which form sits where).
@@ -315,14 +270,14 @@ constexpr KernelForm kP6ClippedGroup = ClippedGroupForm<Op>;
 
 template <typename Op555, typename Op565>
 constexpr KernelForm kTwentyForms[20] = {
-    GroupForm<Op555>,        kP5Table<Op555>, kP6Table<Op555>, GroupForm<Op555>,        GroupForm<Op555>,
-    kP6ClippedGroup<Op555>,  kP5Table<Op555>, kP6Table<Op555>, kP5ClippedGroup<Op555>,  kP6ClippedGroup<Op555>,
-    GroupForm<Op565>,        kP5Table<Op565>, kP6Table<Op565>, GroupForm<Op565>,        GroupForm<Op565>,
-    kP6ClippedGroup<Op565>,  kP5Table<Op565>, kP6Table<Op565>, kP5ClippedGroup<Op565>,  kP6ClippedGroup<Op565>,
+    GroupForm<Op555>,       kP5Table<Op555>, kP6Table<Op555>, GroupForm<Op555>,       GroupForm<Op555>,
+    kP6ClippedGroup<Op555>, kP5Table<Op555>, kP6Table<Op555>, kP5ClippedGroup<Op555>, kP6ClippedGroup<Op555>,
+    GroupForm<Op565>,       kP5Table<Op565>, kP6Table<Op565>, GroupForm<Op565>,       GroupForm<Op565>,
+    kP6ClippedGroup<Op565>, kP5Table<Op565>, kP6Table<Op565>, kP5ClippedGroup<Op565>, kP6ClippedGroup<Op565>,
 };
 
 constexpr KernelForm kColorKeyForms[10] = {
-    GroupForm<KeyCopyOp>,       kP5Table<KeyCopyOp>, kP6Table<KeyCopyOp>, GroupForm<KeyCopyOp>,
+    GroupForm<KeyCopyOp>,       kP5Table<KeyCopyOp>,        kP6Table<KeyCopyOp>, GroupForm<KeyCopyOp>,
     GroupForm<KeyCopyOp>,       kP6ClippedGroup<KeyCopyOp>, kP5Table<KeyCopyOp>, kP6Table<KeyCopyOp>,
     kP5ClippedGroup<KeyCopyOp>, kP6ClippedGroup<KeyCopyOp>,
 };
@@ -339,8 +294,8 @@ inline int32_t FormatIndex() { return gIs565 != 0 ? 1 : 0; }
 
 enum class Dispatch { kTwenty, kColorKey, kDodge };
 
-void Run(const KernelForm* table, Dispatch kind, uint8_t* base, const uint8_t* src, int32_t x, int32_t y,
-         int32_t width, int32_t height, int32_t srcPitch, const BlitParams& params) {
+void Run(const KernelForm* table, Dispatch kind, uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width,
+         int32_t height, int32_t srcPitch, const BlitParams& params) {
     const int32_t code = ClipBlit(&src, &x, &y, &width, &height, &srcPitch);
     if (code == 0 || width <= 0 || height <= 0) return;
     const int32_t clipped = (code & 3) != 0 ? 1 : 0;
@@ -428,16 +383,16 @@ void ColorKeyBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_
     Run(kColorKeyForms, Dispatch::kColorKey, base, src, x, y, width, height, srcPitch, BlitParams{0, key});
 }
 
-void AlphaBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
-              int32_t srcPitch, int32_t alpha) {
+void AlphaBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcPitch,
+              int32_t alpha) {
     Run(kTwentyForms<AlphaOp<false>, AlphaOp<true>>, Dispatch::kTwenty, base, src, x, y, width, height, srcPitch,
         BlitParams{alpha, 0});
 }
 
 void ColorKeyAlphaBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
                       int32_t srcPitch, int32_t alpha, uint16_t key) {
-    Run(kTwentyForms<KeyAlphaOp<false>, KeyAlphaOp<true>>, Dispatch::kTwenty, base, src, x, y, width, height,
-        srcPitch, BlitParams{alpha, key});
+    Run(kTwentyForms<KeyAlphaOp<false>, KeyAlphaOp<true>>, Dispatch::kTwenty, base, src, x, y, width, height, srcPitch,
+        BlitParams{alpha, key});
 }
 
 void ScreenBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -482,8 +437,8 @@ int32_t BlendKernels::GetCpuClass() { return gCpuClass; }
 void BlendKernels::Set565(int32_t flag) { gIs565 = flag; }
 int32_t BlendKernels::Get565() { return gIs565; }
 
-void BlendKernels::ColorKeyBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width,
-                               int32_t height, int32_t srcPitch, uint16_t key) {
+void BlendKernels::ColorKeyBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
+                               int32_t srcPitch, uint16_t key) {
     ::ColorKeyBlt(base, src, x, y, width, height, srcPitch, key);
 }
 void BlendKernels::AlphaBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,

@@ -14,8 +14,8 @@ enum CpuClass : int32_t {
 
 extern int32_t gCpuClass;
 extern int32_t gIs565;
-extern int32_t gKernelPitch;       // destination row length in pixels
-extern int32_t gKernelClipWidth;   // destination clip window
+extern int32_t gKernelPitch;      // destination row length in pixels
+extern int32_t gKernelClipWidth;  // destination clip window
 extern int32_t gKernelClipHeight;
 extern uint8_t gAlphaTable[32][32][32];  // [source][destination][alpha]
 extern uint8_t gScreenTable[32][32];     // [destination][source]
@@ -26,16 +26,15 @@ extern uint8_t gDodgeTable[32][32];
 // row), the block's first source pixel, the block's position and size, the source pitch in bytes.
 void ColorKeyBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
                  int32_t srcPitch, uint16_t key);
-void AlphaBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
-              int32_t srcPitch, int32_t alpha);
+void AlphaBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcPitch,
+              int32_t alpha);
 void ColorKeyAlphaBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
                       int32_t srcPitch, int32_t alpha, uint16_t key);
 void ScreenBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
                int32_t srcPitch);
 void DarkenBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
                int32_t srcPitch);
-void DodgeBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height,
-              int32_t srcPitch);
+void DodgeBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcPitch);
 
 // 0 nothing visible, 1 left clipped, 8 not clipped horizontally, 10 right clipped.
 int32_t ClipBlit(const uint8_t** src, int32_t* x, int32_t* y, int32_t* width, int32_t* height, int32_t* srcPitch);

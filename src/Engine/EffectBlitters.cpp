@@ -8,6 +8,9 @@
 #include "Engine/Display.h"
 #include "Engine/PixelEffects.h"
 #include "Engine/PixelEffectsLock.h"
+#include "Engine/PixelEffectsVector.h"
+
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -28,13 +31,8 @@ std::optional<PairFormat> CurrentPairFormat() {
     return std::nullopt;
 }
 
-inline uint16_t Half(uint16_t p, const PairFormat& f) { return static_cast<uint16_t>((p & f.halfMask) >> 1); }
-inline uint16_t Lo(uint32_t w) { return static_cast<uint16_t>(w); }
-inline uint16_t Hi(uint32_t w) { return static_cast<uint16_t>(w >> 16); }
-inline uint32_t Join(uint16_t lo, uint16_t hi) { return lo | (static_cast<uint32_t>(hi) << 16); }
-
-// Locks source then destination and checks that the w x h source block at (sx, sy) and the
-// destination block at (dx, dy) lie inside them. On false nothing stays locked.
+// Locks the source, then the destination, for the length of a call; unlocks them in reverse
+// order. When either lock fails, nothing stays locked and `locked` is false.
 struct LockedPair {
     VideoSurface* source;
     VideoSurface* target;
@@ -59,24 +57,30 @@ struct LockedPair {
     LockedPair& operator=(const LockedPair&) = delete;
 };
 
-// The paired skeleton: an odd first column alone, then pairs of pixels as 32-bit words.
-// Source rows advance by srcRowStep rows, so the flat shadow reads every second row.
+// The paired skeleton: an odd first column alone (rule.First), then the pairs (rule.Rest),
+// which the vectors take sixteen pixels, eight pairs, at a time. Source rows advance by
+// srcRowStep rows, so the flat shadow reads every second row.
 template <typename Rule>
 void PairedRows(const SurfaceDesc& dst, int32_t x, int32_t y, const SurfaceDesc& src, int32_t left, int32_t top,
                 int32_t w, int32_t rows, int32_t srcRowStep, const Rule& rule) {
-    const bool odd = (w & 1) != 0;
-    const int32_t pairs = w / 2;
-    for (int32_t j = 0; j < rows; ++j) {
-        const uint8_t* s = PixelAt(src, left, top + j * srcRowStep);
-        uint8_t* d = PixelAt(dst, x, y + j);
-        if (odd) {
-            StorePixel(d, rule.One(LoadPixel(s), LoadPixel(d)));
-            s += 2;
-            d += 2;
+    const int32_t odd = w & 1;
+    RunVectorised([&]() PV_BODY {
+        const Rule r = rule;  // a local copy keeps its constants in registers
+        for (int32_t j = 0; j < rows; ++j) {
+            const uint8_t* s = PixelAt(src, left, top + j * srcRowStep);
+            uint8_t* d = PixelAt(dst, x, y + j);
+            if (odd) {
+                PixelVec dv = LoadPart(d, 1);
+                r.First(LoadPart(s, 1), dv);
+                StorePart(d, dv, 1);
+            }
+            VectorRow(d + 2 * odd, s + 2 * odd, w - odd,
+                      [&r](int32_t, int32_t, const PixelVec& sv, PixelVec& dv) PV_BODY { r.Rest(sv, dv); });
         }
-        for (int32_t i = 0; i < pairs; ++i, s += 4, d += 4) StorePair(d, rule.Pair(LoadPair(s), LoadPair(d)));
-    }
+    });
 }
+
+PV_INLINE PixelVec HalfVec(const PixelVec& p, uint16_t halfMask) { return (p & halfMask) >> 1; }
 
 // ---- Keyed alpha -------------------------------------------------------------------------
 
@@ -85,51 +89,36 @@ struct AlphaRuleBase {
     int32_t alpha;  // 0 to 256
     uint16_t key;
 
-    // d + floor(alpha x (s - d) / 256) per channel.
-    uint16_t Blend(uint16_t s, uint16_t d) const {
-        const uint32_t shifts[3] = {0, 5, format.redShift};
-        const uint32_t maxima[3] = {31, format.greenMax, 31};
-        uint32_t out = 0;
-        for (int c = 0; c < 3; ++c) {
-            const int32_t sc = (s >> shifts[c]) & maxima[c];
-            const int32_t dc = (d >> shifts[c]) & maxima[c];
-            const int32_t v = dc + ((alpha * (sc - dc)) >> 8);  // arithmetic shift: the floor
-            out |= static_cast<uint32_t>(v) << shifts[c];
-        }
-        return static_cast<uint16_t>(out);
+    // d + floor(alpha x (s - d) / 256) per channel, in signed lanes (products within +-16128).
+    PV_INLINE PixelVec Blend(const PixelVec& s, const PixelVec& d) const {
+        const PixelVecSigned a = PixelVecSigned{} + static_cast<int16_t>(alpha);
+        auto one = [&](uint32_t shift, uint16_t max) PV_BODY {
+            const PixelVecSigned sc = reinterpret_cast<PixelVecSigned>((s >> shift) & max);
+            const PixelVecSigned dc = reinterpret_cast<PixelVecSigned>((d >> shift) & max);
+            return reinterpret_cast<PixelVec>(dc + (((sc - dc) * a) >> 8)) << shift;
+        };
+        return one(0, 31) | one(5, static_cast<uint16_t>(format.greenMax)) | one(format.redShift, 31);
     }
-    uint16_t One(uint16_t s, uint16_t d) const { return s == key ? d : Blend(s, d); }
+    PV_INLINE void First(const PixelVec& s, PixelVec& d) const { d = Select(Equal(s, key), d, Blend(s, d)); }
 };
 
 struct KeyedAlphaRule : AlphaRuleBase {
-    // Both pixels at once, a 32-bit word per channel, biased by 64 so no half borrows.
-    uint32_t PairBlend(uint32_t s, uint32_t d) const {
-        const uint32_t shifts[3] = {0, 5, format.redShift};
-        const uint32_t lanes[3] = {0x001F001F, format.greenMax == 63 ? 0x003F003Fu : 0x001F001Fu, 0x001F001F};
-        const uint32_t a = static_cast<uint32_t>(alpha);
-        const uint32_t q = (a / 4) | ((a / 4) << 16);
-        uint32_t out = 0;
-        for (int c = 0; c < 3; ++c) {
-            const uint32_t sc = (s >> shifts[c]) & lanes[c];
-            const uint32_t dc = (d >> shifts[c]) & lanes[c];
-            const uint32_t l = ((a * (sc + 0x00400040u - dc)) >> 8) + dc - q;
-            out |= (l & lanes[c]) << shifts[c];
-        }
-        return out;
+    // The pair formula: both pixels of a 32-bit word computed together, each channel biased by
+    // 64 so that no half borrows from the other: per pixel d + floor(alpha (s - d + 64) / 256)
+    // - floor(alpha / 4), masked to the channel. The products stay below 32768.
+    PV_INLINE PixelVec PairBlend(const PixelVec& s, const PixelVec& d) const {
+        const uint16_t a = static_cast<uint16_t>(alpha), q = static_cast<uint16_t>(alpha / 4);
+        auto one = [&](uint32_t shift, uint16_t max) PV_BODY {
+            const PixelVec sc = (s >> shift) & max, dc = (d >> shift) & max;
+            return (((((sc + 64 - dc) * a) >> 8) + dc - q) & max) << shift;
+        };
+        return one(0, 31) | one(5, static_cast<uint16_t>(format.greenMax)) | one(format.redShift, 31);
     }
-    uint32_t Pair(uint32_t s, uint32_t d) const {
-        const bool keyLo = Lo(s) == key, keyHi = Hi(s) == key;
-        if (keyLo && keyHi) return d;
-        const uint32_t b = PairBlend(s, d);
-        return Join(keyLo ? Lo(d) : Lo(b), keyHi ? Hi(d) : Hi(b));
-    }
+    PV_INLINE void Rest(const PixelVec& s, PixelVec& d) const { d = Select(Equal(s, key), d, PairBlend(s, d)); }
 };
 
 struct KeyedAlphaPerPixelRule : AlphaRuleBase {
-    uint32_t Pair(uint32_t s, uint32_t d) const {
-        if (Lo(s) == key && Hi(s) == key) return d;
-        return Join(One(Lo(s), Lo(d)), One(Hi(s), Hi(d)));
-    }
+    PV_INLINE void Rest(const PixelVec& s, PixelVec& d) const { First(s, d); }
 };
 
 template <typename Rule>
@@ -152,39 +141,39 @@ int32_t KeyedAlpha(VideoSurface* src, VideoSurface* dst, int32_t x, int32_t y, P
 // ---- Shadows, glass and tint -------------------------------------------------------------
 
 struct ShadowRule {
-    PairFormat format;
-    uint16_t One(uint16_t s, uint16_t d) const { return s != 0 ? Half(d, format) : d; }
-    uint32_t Pair(uint32_t s, uint32_t d) const { return Join(One(Lo(s), Lo(d)), One(Hi(s), Hi(d))); }
+    uint16_t halfMask;
+    PV_INLINE void First(const PixelVec& s, PixelVec& d) const { d = Select(Equal(s, 0), d, HalfVec(d, halfMask)); }
+    PV_INLINE void Rest(const PixelVec& s, PixelVec& d) const { First(s, d); }
 };
 
-// A sampled special colour; -1 (outside the surface) matches no pixel.
+// The sampled special colours; a colour whose sample lay outside the surface matches nothing.
 struct GlassRule {
-    PairFormat format;
-    int32_t transparent, solid1, solid2, solid3;
-    bool Solid(uint16_t s) const { return s == solid1 || s == solid2 || s == solid3; }
-    uint16_t Average(uint16_t s, uint16_t d) const { return static_cast<uint16_t>(Half(s, format) + Half(d, format)); }
-    uint16_t One(uint16_t s, uint16_t d) const {
-        if (s == transparent) return d;
-        if (Solid(s)) return s;
-        return Average(s, d);
+    uint16_t halfMask;
+    uint16_t colours[4];  // transparent, solid 1 to 3
+    bool present[4];
+    PV_INLINE PixelVec Matches(const PixelVec& s, int k) const {
+        return present[k] ? Equal(s, colours[k]) : PixelVec{};
     }
-    uint16_t PairHalf(uint16_t s, uint16_t d) const {
-        if (s == transparent) return d;
-        if (Solid(s)) return static_cast<uint16_t>(s & format.halfMask);
-        return Average(s, d);
+    PV_INLINE void Apply(const PixelVec& s, PixelVec& d, bool exact) const {
+        const PixelVec solid = Matches(s, 1) | Matches(s, 2) | Matches(s, 3);
+        const PixelVec average = HalfVec(s, halfMask) + HalfVec(d, halfMask);
+        const PixelVec drawn = Select(solid, exact ? s : (s & halfMask), average);
+        d = Select(Matches(s, 0), d, drawn);
     }
-    uint32_t Pair(uint32_t s, uint32_t d) const { return Join(PairHalf(Lo(s), Lo(d)), PairHalf(Hi(s), Hi(d))); }
+    // Solid colours are copied exactly in the odd first column, without their lowest bits in pairs.
+    PV_INLINE void First(const PixelVec& s, PixelVec& d) const { Apply(s, d, true); }
+    PV_INLINE void Rest(const PixelVec& s, PixelVec& d) const { Apply(s, d, false); }
 };
 
 struct TintRule {
-    PairFormat format;
+    uint16_t halfMask;
     uint16_t key, tint;
     bool skipKey;
-    uint16_t One(uint16_t s, uint16_t d) const {
-        if (skipKey && s == key) return d;
-        return static_cast<uint16_t>(Half(s, format) | tint);
+    PV_INLINE void First(const PixelVec& s, PixelVec& d) const {
+        const PixelVec tinted = HalfVec(s, halfMask) | tint;
+        d = skipKey ? Select(Equal(s, key), d, tinted) : tinted;
     }
-    uint32_t Pair(uint32_t s, uint32_t d) const { return Join(One(Lo(s), Lo(d)), One(Hi(s), Hi(d))); }
+    PV_INLINE void Rest(const PixelVec& s, PixelVec& d) const { First(s, d); }
 };
 
 // The 16-bit value at a byte offset from the start of the source's pixels, when it lies inside.
@@ -205,60 +194,57 @@ void Glass(VideoSurface* dst, int32_t x, int32_t y, VideoSurface* src, const Pla
     if (!BlockInside(lock.src, r.left, r.top, w, h) || !BlockInside(lock.dst, x, y, w, h)) return;
     const int64_t halfPitch = lock.src.pitch / 2;
     const int64_t solidAt = halfPitch * (h / 2);
-    const GlassRule rule{*format, Sample(lock.src, 0), Sample(lock.src, solidAt), Sample(lock.src, solidAt + 2),
-                         extra ? Sample(lock.src, halfPitch * 120 + 66) : -1};
+    const int32_t samples[4] = {Sample(lock.src, 0), Sample(lock.src, solidAt), Sample(lock.src, solidAt + 2),
+                                extra ? Sample(lock.src, halfPitch * 120 + 66) : -1};
+    GlassRule rule{static_cast<uint16_t>(format->halfMask), {}, {}};
+    for (int k = 0; k < 4; ++k) {
+        rule.present[k] = samples[k] >= 0;
+        rule.colours[k] = static_cast<uint16_t>(samples[k] >= 0 ? samples[k] : 0);
+    }
     PairedRows(lock.dst, x, y, lock.src, r.left, r.top, w, h, 1, rule);
 }
 
 // ---- Channel-wise members (all three formats) --------------------------------------------
 
-struct Rgb {
-    int32_t r, g, b;
-};
-
-inline Rgb Split(uint16_t p) {
-    return {(p & gPixelFormat.redMask) >> gPixelFormat.redShift, (p & gPixelFormat.greenMask) >> gPixelFormat.greenShift,
-            (p & gPixelFormat.blueMask) >> gPixelFormat.blueShift};
+// The display format of gPixelFormat, for the vector rules (the maxima are 31 for red and
+// blue and greenMax for green).
+template <typename Fn>
+void WithDisplayFormat(const Fn& fn) {
+    WithVecFormat(gPixelFormat.redMask, gPixelFormat.greenMask, gPixelFormat.blueMask, fn);
 }
 
-inline uint16_t Merge(const Rgb& c) {
-    return static_cast<uint16_t>(((c.r << gPixelFormat.redShift) & gPixelFormat.redMask) |
-                                 ((c.g << gPixelFormat.greenShift) & gPixelFormat.greenMask) |
-                                 ((c.b << gPixelFormat.blueShift) & gPixelFormat.blueMask));
-}
+// The filter modes on one vector whose lane k is column i + k, i even: the striped modes treat
+// even and odd columns apart. A mode outside the table computes no channel: black.
+template <typename Format>
+struct ColorFilter {
+    uint32_t mode;
+    Format c;
+    PixelVec odd;  // all ones in the odd lanes
 
-// Red and blue saturate at 31, green at the format's greenMax.
-inline Rgb Saturate(Rgb c) {
-    c.r = std::min(c.r, 31);
-    c.g = std::min<int32_t>(c.g, gPixelFormat.greenMax);
-    c.b = std::min(c.b, 31);
-    return c;
-}
-
-inline int32_t Times(int32_t v, double f) { return static_cast<int32_t>(v * f); }
-
-// The filter of one pixel; odd selects the odd-column rule of the striped modes. False for a
-// mode outside the table, which leaves the channels as they were (black from the start).
-bool FilterPixel(uint32_t mode, bool odd, Rgb& c) {
-    const int32_t strong = odd ? 1 : 2;  // /2 on odd columns, /4 on even ones
-    switch (mode) {
-    case 0: return true;
-    case 1: c = {c.r, c.g >> strong, c.b >> strong}; return true;
-    case 2: c = {c.r >> strong, c.g, c.b >> strong}; return true;
-    case 3: c = {c.r >> strong, c.g >> strong, c.b}; return true;
-    case 4:
-        if (odd) c = {c.r >> 1, c.g >> 1, c.b >> 1};
-        return true;
-    case 5: c = {c.r, Times(c.g, 0.8), Times(c.b, 0.8)}; return true;
-    case 6: c = {Times(c.r, 0.8), c.g, Times(c.b, 0.8)}; return true;
-    case 7: c = {Times(c.r, 0.8), Times(c.g, 0.8), c.b}; return true;
-    case 8: c = {Times(c.r, 0.8), Times(c.g, 0.8), Times(c.b, 0.8)}; return true;
-    case 9: c = {c.r >> 1, c.g >> 1, c.b >> 1}; return true;
-    case 10: c = Saturate({3 * c.r, 3 * c.g, 3 * c.b}); return true;
-    case 20: c = {Times(c.r, 0.5), Times(c.g, 0.5), Times(c.b, 0.5)}; return true;
-    default: return false;
+    PV_INLINE PixelVec Apply(const PixelVec& p) const {
+        // Channel values stay below 64, so x 0.8 truncated is (v x 820) >> 10 exactly.
+        auto times08 = [](const PixelVec& v) PV_BODY { return (v * 820) >> 10; };
+        auto striped = [this](const PixelVec& v) PV_BODY { return Select(odd, v >> 1, v >> 2); };
+        auto keep = [](const PixelVec& v) PV_BODY { return v; };
+        auto pick = [&](auto fr, auto fg, auto fb)
+                        PV_BODY { return c.r.Put(fr(c.r.Get(p))) | c.g.Put(fg(c.g.Get(p))) | c.b.Put(fb(c.b.Get(p))); };
+        switch (mode) {
+        case 0: return pick(keep, keep, keep);
+        case 1: return pick(keep, striped, striped);
+        case 2: return pick(striped, keep, striped);
+        case 3: return pick(striped, striped, keep);
+        case 4: return Select(odd, c.Map(p, [](const PixelVec& v, const auto&) PV_BODY { return v >> 1; }), p);
+        case 5: return pick(keep, times08, times08);
+        case 6: return pick(times08, keep, times08);
+        case 7: return pick(times08, times08, keep);
+        case 8: return pick(times08, times08, times08);
+        case 9:
+        case 20: return c.Map(p, [](const PixelVec& v, const auto&) PV_BODY { return v >> 1; });
+        case 10: return c.Map(p, [](const PixelVec& v, const auto& ch) PV_BODY { return Min(v * 3, ch.Max()); });
+        default: return PixelVec{};
+        }
     }
-}
+};
 
 bool RestoreIfLost(VideoSurface* s) {
     if (s == nullptr) return false;
@@ -300,7 +286,7 @@ void ShadowBlt(VideoSurface* dst, int32_t x, int32_t y, VideoSurface* src, const
     const PlatRect r = *srcRect;
     const int32_t w = r.right - r.left, h = r.bottom - r.top;
     if (!BlockInside(lock.src, r.left, r.top, w, h) || !BlockInside(lock.dst, x, y, w, h)) return;
-    PairedRows(lock.dst, x, y, lock.src, r.left, r.top, w, h, 1, ShadowRule{*format});
+    PairedRows(lock.dst, x, y, lock.src, r.left, r.top, w, h, 1, ShadowRule{static_cast<uint16_t>(format->halfMask)});
 }
 
 void FlatShadowBlt(VideoSurface* dst, int32_t x, int32_t y, VideoSurface* src, PlatRect r) {
@@ -314,7 +300,8 @@ void FlatShadowBlt(VideoSurface* dst, int32_t x, int32_t y, VideoSurface* src, P
     // must lie in the destination, like every block of the family).
     const int32_t rows = h / 2;
     if (!BlockInside(lock.src, r.left, r.top, w, h) || !BlockInside(lock.dst, x, y, w, h)) return;
-    PairedRows(lock.dst, x, y + rows, lock.src, r.left, r.top, w, rows, 2, ShadowRule{*format});
+    PairedRows(lock.dst, x, y + rows, lock.src, r.left, r.top, w, rows, 2,
+               ShadowRule{static_cast<uint16_t>(format->halfMask)});
 }
 
 void GlassBlt(VideoSurface* dst, int32_t x, int32_t y, VideoSurface* src, const PlatRect* srcRect) {
@@ -335,7 +322,8 @@ void TintBlt(VideoSurface* dst, int32_t x, int32_t y, VideoSurface* src, const P
     const PlatRect r = *srcRect;
     const int32_t w = r.right - r.left, h = r.bottom - r.top;
     if (!BlockInside(lock.src, r.left, r.top, w, h) || !BlockInside(lock.dst, x, y, w, h)) return;
-    PairedRows(lock.dst, x, y, lock.src, r.left, r.top, w, h, 1, TintRule{*format, key, tint, skipKey != 0});
+    PairedRows(lock.dst, x, y, lock.src, r.left, r.top, w, h, 1,
+               TintRule{static_cast<uint16_t>(format->halfMask), key, tint, skipKey != 0});
 }
 
 void BrightenBlt(PlatRect dstRect, PlatRect srcRect, VideoSurface* transimage, VideoSurface* dst) {
@@ -352,16 +340,18 @@ void BrightenBlt(PlatRect dstRect, PlatRect srcRect, VideoSurface* transimage, V
     }
     const int32_t w = dstRect.right - dstRect.left, h = dstRect.bottom - dstRect.top;
     if (BlockInside(d, dstRect.left, dstRect.top, w, h) && BlockInside(s, srcRect.left, srcRect.top, w, h)) {
-        for (int32_t j = 0; j < h; ++j) {
-            const uint8_t* sp = PixelAt(s, srcRect.left, srcRect.top + j);
-            uint8_t* dp = PixelAt(d, dstRect.left, dstRect.top + j);
-            for (int32_t i = 0; i < w; ++i) {
-                const uint16_t p = LoadPixel(sp + 2 * i);
-                if (p == 0) continue;
-                const Rgb c = Split(p);
-                StorePixel(dp + 2 * i, Merge(Saturate({2 * c.r, 2 * c.g, 2 * c.b})));
-            }
-        }
+        WithDisplayFormat([&](auto format) {
+            RunVectorised([&]() PV_BODY {
+                const auto c = format;
+                for (int32_t j = 0; j < h; ++j)
+                    VectorRow(PixelAt(d, dstRect.left, dstRect.top + j), PixelAt(s, srcRect.left, srcRect.top + j), w,
+                              [&c](int32_t, int32_t, const PixelVec& sv, PixelVec& dv) PV_BODY {
+                                  const PixelVec bright = c.Map(sv, [](const PixelVec& v, const auto& ch)
+                                                                        PV_BODY { return Min(v * 2, ch.Max()); });
+                                  dv = Select(Equal(sv, 0), dv, bright);
+                              });
+            });
+        });
     }
     UnlockDesc(transimage);
     UnlockDesc(dst);
@@ -381,37 +371,28 @@ void ColorFilterBlt(uint32_t mode, PlatRect srcRect, VideoSurface* tempScreen, V
     }
     const int32_t w = srcRect.right - srcRect.left, h = srcRect.bottom - srcRect.top;
     if (BlockInside(s, srcRect.left, srcRect.top, w, h) && BlockInside(d, 0, 0, w, h)) {
-        // Channels a mode outside the table leaves behind: zero, so the area turns black.
-        Rgb c0{0, 0, 0}, c1{0, 0, 0};
-        for (int32_t j = 0; j < h; ++j) {
-            const uint8_t* sp = PixelAt(s, srcRect.left, srcRect.top + j);
-            uint8_t* dp = PixelAt(d, 0, j);
-            int32_t x = 0;
-            for (; x + 1 < w; x += 2) {
-                Rgb a = Split(LoadPixel(sp + 2 * x)), b = Split(LoadPixel(sp + 2 * x + 2));
-                if (FilterPixel(mode, false, a) && FilterPixel(mode, true, b)) {
-                    c0 = a;
-                    c1 = b;
-                }
-                StorePair(dp + 2 * x, Join(Merge(c0), Merge(c1)));
-            }
-            // An odd width: the last pixel alone, by the even-column rule.
-            if (x < w) {
-                Rgb a = Split(LoadPixel(sp + 2 * x));
-                if (FilterPixel(mode, false, a)) c0 = a;
-                StorePixel(dp + 2 * x, Merge(c0));
-            }
-        }
+        // Column x and x + 1 as one pair; an odd width's last pixel alone, by the even rule
+        // (the lane of an even column), touching nothing past the rectangle.
+        PixelVec odd{};
+        for (int k = 1; k < kVecPixels; k += 2) odd[k] = 0xFFFF;
+        WithDisplayFormat([&](auto format) {
+            const ColorFilter<decltype(format)> filter{mode, format, odd};
+            RunVectorised([&]() PV_BODY {
+                const auto f = filter;
+                for (int32_t j = 0; j < h; ++j)
+                    VectorRow(PixelAt(d, 0, j), PixelAt(s, srcRect.left, srcRect.top + j), w,
+                              [&f](int32_t, int32_t, const PixelVec& sv, PixelVec& dv) PV_BODY { dv = f.Apply(sv); });
+            });
+        });
     }
     UnlockDesc(tempScreen);
     UnlockDesc(src);
 }
 
 void ScreenBlendBlt(VideoSurface* src, VideoSurface* dst, int32_t x, int32_t y, PlatRect srcRect) {
-    KernelBacked(src, dst, x, y, srcRect,
-                 [](uint8_t* base, const uint8_t* s, int32_t w, int32_t h, int32_t pitch) {
-                     gBlendKernels->ScreenBlt(base, s, 0, 0, w, h, pitch);
-                 });
+    KernelBacked(src, dst, x, y, srcRect, [](uint8_t* base, const uint8_t* s, int32_t w, int32_t h, int32_t pitch) {
+        gBlendKernels->ScreenBlt(base, s, 0, 0, w, h, pitch);
+    });
 }
 
 void KernelKeyedAlphaBlt(VideoSurface* src, VideoSurface* dst, int32_t x, int32_t y, PlatRect srcRect, int32_t alpha,

@@ -9,9 +9,12 @@
 #include "Engine/BlendKernels.h"
 #include "Engine/Display.h"
 #include "Engine/GameMode.h"
+#include "Engine/PixelEffectsVector.h"
+#include "Engine/Surface.h"
 #include "Stage/ByteGrid.h"
 #include "Stage/StageMap.h"
-#include "Engine/Surface.h"
+
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 uint32_t gRedMask, gGreenMask, gBlueMask;
 uint32_t gRedShift, gGreenShift, gBlueShift;
@@ -43,6 +46,24 @@ inline uint16_t BlendPixel(uint16_t s, uint16_t d, int64_t a) {
                                  BlendChannel(s, d, gBlueMask, a));
 }
 
+// D + floor((S - D) x a / 256) per channel, 0 <= a <= 256, in signed 16-bit lanes (the
+// products stay within +-16128).
+template <typename Format>
+PV_INLINE PixelVec BlendVec(const Format& f, const PixelVec& s, const PixelVec& d, const PixelVecSigned& a) {
+    auto one = [&a](const auto& ch, const PixelVec& sp, const PixelVec& dp) PV_BODY {
+        const PixelVecSigned sv = reinterpret_cast<PixelVecSigned>(ch.Get(sp));
+        const PixelVecSigned dv = reinterpret_cast<PixelVecSigned>(ch.Get(dp));
+        return ch.Put(reinterpret_cast<PixelVec>(dv + (((sv - dv) * a) >> 8)));
+    };
+    return one(f.r, s, d) | one(f.g, s, d) | one(f.b, s, d);
+}
+
+// The canvas format of the module, for the vector kernels.
+template <typename Fn>
+void WithCanvasFormat(const Fn& fn) {
+    WithVecFormat(gRedMask, gGreenMask, gBlueMask, fn);
+}
+
 // The back-map byte under map pixel (x, y); 0 outside the grid or without one.
 inline const int8_t* BackMapRow(int32_t y) {
     if (gBackMap == nullptr || y < 0 || y >= GridRows(gBackMap)) return nullptr;
@@ -53,18 +74,61 @@ int MaskedKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDe
                  int32_t w, int32_t h, int32_t maskX, int32_t maskY, int64_t alpha) {
     if (w == 0 || h == 0) return 0;
     const int32_t cols = GridCols(gBackMap);
-    for (int32_t j = 0; j < h; ++j) {
-        const uint8_t* s = PixelAt(src, sx, sy + j);
-        uint8_t* d = PixelAt(dst, dx, dy + j);
-        const int8_t* mask = BackMapRow(maskY + j);
-        for (int32_t i = 0; i < w; ++i) {
-            const uint16_t sp = LoadPixel(s + 2 * i);
-            if (sp == 0) continue;
-            const int32_t mx = maskX + i;
-            const bool behind = mask != nullptr && mx >= 0 && mx < cols && mask[mx] != 0;
-            StorePixel(d + 2 * i, behind ? BlendPixel(sp, LoadPixel(d + 2 * i), alpha) : sp);
+    if (alpha < 0 || alpha > 256) {
+        // Outside the weights the vector lanes hold: the masked arithmetic one pixel at a time.
+        for (int32_t j = 0; j < h; ++j) {
+            const uint8_t* s = PixelAt(src, sx, sy + j);
+            uint8_t* d = PixelAt(dst, dx, dy + j);
+            const int8_t* mask = BackMapRow(maskY + j);
+            for (int32_t i = 0; i < w; ++i) {
+                const uint16_t sp = LoadPixel(s + 2 * i);
+                if (sp == 0) continue;
+                const int32_t mx = maskX + i;
+                const bool behind = mask != nullptr && mx >= 0 && mx < cols && mask[mx] != 0;
+                StorePixel(d + 2 * i, behind ? BlendPixel(sp, LoadPixel(d + 2 * i), alpha) : sp);
+            }
         }
+        return 1;
     }
+    WithCanvasFormat([&](auto format) {
+        RunVectorised([&]() PV_BODY {
+            const auto c = format;  // a local: its constants stay in registers
+            const PixelVecSigned a = PixelVecSigned{} + static_cast<int16_t>(alpha);
+            using CellVec = int8_t __attribute__((vector_size(kVecPixels)));
+            for (int32_t j = 0; j < h; ++j) {
+                const int8_t* mask = BackMapRow(maskY + j);
+                uint8_t* d = PixelAt(dst, dx, dy + j);
+                const uint8_t* s = PixelAt(src, sx, sy + j);
+                auto blend = [&](const CellVec& cv, const PixelVec& sv, PixelVec& dv) PV_BODY {
+                    const PixelVec behind =
+                        reinterpret_cast<PixelVec>(__builtin_convertvector(cv != 0, PixelVecSigned));
+                    dv = Select(Equal(sv, 0), dv, Select(behind, BlendVec(c, sv, dv, a), sv));
+                };
+                if (mask != nullptr && maskX >= 0 && maskX + w <= cols) {
+                    // The row's mask bytes all lie in the grid.
+                    const int8_t* cells = mask + maskX;
+                    VectorRow(d, s, w, [&](int32_t i, int32_t n, const PixelVec& sv, PixelVec& dv) PV_BODY {
+                        CellVec cv{};
+                        if (n == kVecPixels)
+                            std::memcpy(&cv, cells + i, sizeof cv);
+                        else
+                            for (int32_t k = 0; k < n; ++k) cv[k] = cells[i + k];
+                        blend(cv, sv, dv);
+                    });
+                    continue;
+                }
+                // Cells outside the grid, or a row without one, count as 0.
+                VectorRow(d, s, w, [&](int32_t i, int32_t n, const PixelVec& sv, PixelVec& dv) PV_BODY {
+                    CellVec cv{};
+                    for (int32_t k = 0; k < n; ++k) {
+                        const int32_t mx = maskX + i + k;
+                        if (mask != nullptr && mx >= 0 && mx < cols) cv[k] = mask[mx];
+                    }
+                    blend(cv, sv, dv);
+                });
+            }
+        });
+    });
     return 1;
 }
 
@@ -128,8 +192,7 @@ void CopyRows(uint8_t* dst, int32_t dstPitch, const uint8_t* src, int32_t srcPit
               uint32_t rows) {
     if (bytesPerRow == 0 || rows == 0) return;
     for (uint32_t j = 0; j < rows; ++j)
-        std::memmove(dst + static_cast<intptr_t>(j) * dstPitch, src + static_cast<intptr_t>(j) * srcPitch,
-                     bytesPerRow);
+        std::memmove(dst + static_cast<intptr_t>(j) * dstPitch, src + static_cast<intptr_t>(j) * srcPitch, bytesPerRow);
 }
 
 int AnalyseBlendFormat(const BlendFormatRecord* format) {
@@ -195,20 +258,19 @@ int InitBlending() {
 int AdditiveKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& src, int32_t sx, int32_t sy,
                    int32_t w, int32_t h) {
     if (w == 0 || h == 0) return 0;
-    const uint32_t rm = gRedMask, gm = gGreenMask, bm = gBlueMask;
-    for (int32_t j = 0; j < h; ++j) {
-        const uint8_t* s = PixelAt(src, sx, sy + j);
-        uint8_t* d = PixelAt(dst, dx, dy + j);
-        for (int32_t i = 0; i < w; ++i) {
-            const uint32_t sp = LoadPixel(s + 2 * i);
-            if (sp == 0) continue;
-            const uint32_t dp = LoadPixel(d + 2 * i);
-            const uint32_t r = std::min((sp & rm) + (dp & rm), gRedMax);
-            const uint32_t g = std::min((sp & gm) + (dp & gm), gGreenMax);
-            const uint32_t b = std::min((sp & bm) + (dp & bm), gBlueMax);
-            StorePixel(d + 2 * i, static_cast<uint16_t>(r | g | b));
-        }
-    }
+    WithCanvasFormat([&](auto format) {
+        RunVectorised([&]() PV_BODY {
+            const auto c = format;
+            for (int32_t j = 0; j < h; ++j)
+                VectorRow(PixelAt(dst, dx, dy + j), PixelAt(src, sx, sy + j), w,
+                          [&c](int32_t, int32_t, const PixelVec& sv, PixelVec& dv) PV_BODY {
+                              // Shifted down, two channel values cannot overflow a lane.
+                              auto add = [&](const auto& ch)
+                                             PV_BODY { return ch.Put(Min(ch.Get(sv) + ch.Get(dv), ch.Max())); };
+                              dv = Select(Equal(sv, 0), dv, add(c.r) | add(c.g) | add(c.b));
+                          });
+        });
+    });
     return 1;
 }
 
@@ -226,31 +288,29 @@ int FadeKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc
                int32_t w, int32_t h, int32_t level) {
     if (w == 0 || h == 0) return 0;
     if (level == 255 || level < 0 || level > 255 || gFadeTable == nullptr) return 1;
-    const uint8_t* row = gFadeTable + static_cast<size_t>(level) * gFadeTableWidth;
-    bool cached = false;
-    uint16_t lastIn = 0, lastOut = 0;
-    for (int32_t j = 0; j < h; ++j) {
-        const uint8_t* s = PixelAt(src, sx, sy + j);
-        uint8_t* d = PixelAt(dst, dx, dy + j);
-        for (int32_t i = 0; i < w; ++i) {
-            const uint16_t p = LoadPixel(s + 2 * i);
-            if (!cached || p != lastIn) {
-                const uint32_t r = row[(p & gRedMask) >> gRedShift] << gRedShift;
-                const uint32_t g = row[(p & gGreenMask) >> gGreenShift] << gGreenShift;
-                const uint32_t b = row[(p & gBlueMask) >> gBlueShift] << gBlueShift;
-                lastIn = p;
-                lastOut = static_cast<uint16_t>(r | g | b);
-                cached = true;
-            }
-            StorePixel(d + 2 * i, lastOut);
-        }
-    }
+    // Each table entry is floor(v x level / 255 + 0.5) = floor((v x level + 127) / 255), which
+    // the lanes compute as (y + (y >> 8) + 1) >> 8 (exact below 65280); that makes the
+    // one-entry cache of repeated pixels unnecessary.
+    const uint16_t l = static_cast<uint16_t>(level);
+    WithCanvasFormat([&](auto format) {
+        RunVectorised([&]() PV_BODY {
+            const auto c = format;
+            for (int32_t j = 0; j < h; ++j)
+                VectorRow(PixelAt(dst, dx, dy + j), PixelAt(src, sx, sy + j), w,
+                          [&c, l](int32_t, int32_t, const PixelVec& sv, PixelVec& dv) PV_BODY {
+                              auto fade = [&](const auto& ch) PV_BODY {
+                                  const PixelVec y = ch.Get(sv) * l + 127;
+                                  return ch.Put((y + (y >> 8) + 1) >> 8);
+                              };
+                              dv = fade(c.r) | fade(c.g) | fade(c.b);
+                          });
+        });
+    });
     return 1;
 }
 
-int CrossFadeKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& picture, int32_t px,
-                    int32_t py, const SurfaceDesc& background, int32_t bx, int32_t by, int32_t w, int32_t h,
-                    int32_t level) {
+int CrossFadeKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& picture, int32_t px, int32_t py,
+                    const SurfaceDesc& background, int32_t bx, int32_t by, int32_t w, int32_t h, int32_t level) {
     if (w == 0 || h == 0) return 0;
     if (level == 255) {
         CopyRows(PixelAt(dst, dx, dy), dst.pitch, PixelAt(picture, px, py), picture.pitch, 2u * w, h);
@@ -260,16 +320,34 @@ int CrossFadeKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const Surfac
         CopyRows(PixelAt(dst, dx, dy), dst.pitch, PixelAt(background, bx, by), background.pitch, 2u * w, h);
         return 1;
     }
-    for (int32_t j = 0; j < h; ++j) {
-        const uint8_t* p = PixelAt(picture, px, py + j);
-        const uint8_t* b = PixelAt(background, bx, by + j);
-        uint8_t* d = PixelAt(dst, dx, dy + j);
-        for (int32_t i = 0; i < w; ++i) {
-            const uint16_t pp = LoadPixel(p + 2 * i);
-            const uint16_t bp = LoadPixel(b + 2 * i);
-            StorePixel(d + 2 * i, pp == 0 ? bp : BlendPixel(pp, bp, level));
+    if (level < 0 || level > 256) {
+        for (int32_t j = 0; j < h; ++j) {
+            const uint8_t* p = PixelAt(picture, px, py + j);
+            const uint8_t* b = PixelAt(background, bx, by + j);
+            uint8_t* d = PixelAt(dst, dx, dy + j);
+            for (int32_t i = 0; i < w; ++i) {
+                const uint16_t pp = LoadPixel(p + 2 * i);
+                const uint16_t bp = LoadPixel(b + 2 * i);
+                StorePixel(d + 2 * i, pp == 0 ? bp : BlendPixel(pp, bp, level));
+            }
         }
+        return 1;
     }
+    WithCanvasFormat([&](auto format) {
+        RunVectorised([&]() PV_BODY {
+            const auto c = format;
+            const PixelVecSigned a = PixelVecSigned{} + static_cast<int16_t>(level);
+            for (int32_t j = 0; j < h; ++j) {
+                const uint8_t* b = PixelAt(background, bx, by + j);
+                // The destination's old pixels are not read: each is the background or the blend.
+                VectorRow(PixelAt(dst, dx, dy + j), PixelAt(picture, px, py + j), w,
+                          [&](int32_t i, int32_t n, const PixelVec& pv, PixelVec& dv) PV_BODY {
+                              const PixelVec bv = n == kVecPixels ? LoadVec(b + 2 * i) : LoadPart(b + 2 * i, n);
+                              dv = Select(Equal(pv, 0), bv, BlendVec(c, pv, bv, a));
+                          });
+            }
+        });
+    });
     return 1;
 }
 

@@ -28,7 +28,7 @@ extern uint32_t gRedMask, gGreenMask, gBlueMask;
 extern uint32_t gRedShift, gGreenShift, gBlueShift;
 extern uint32_t gRedMax, gGreenMax, gBlueMax;
 
-extern uint8_t* gFadeTable;        // 256 rows of gFadeTableWidth bytes: row[v] = v x level / 255 rounded
+extern uint8_t* gFadeTable;       // 256 rows of gFadeTableWidth bytes: row[v] = v x level / 255 rounded
 extern uint32_t gFadeTableWidth;  // 32 on RGB 555, 64 on RGB 565 and BGR 565
 extern double gTranslucentAlpha;  // sprite weight of MaskedTranslucentBlt, in 256ths
 extern double gFadeLevel;
@@ -61,9 +61,8 @@ int MaskedTranslucentKernel70(const SurfaceDesc& dst, int32_t dx, int32_t dy, co
                               int32_t sy, int32_t w, int32_t h, int32_t maskX, int32_t maskY);
 int FadeKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& src, int32_t sx, int32_t sy,
                int32_t w, int32_t h, int32_t level);
-int CrossFadeKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& picture, int32_t px,
-                    int32_t py, const SurfaceDesc& background, int32_t bx, int32_t by, int32_t w, int32_t h,
-                    int32_t level);
+int CrossFadeKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& picture, int32_t px, int32_t py,
+                    const SurfaceDesc& background, int32_t bx, int32_t by, int32_t w, int32_t h, int32_t level);
 
 void CopyRows(uint8_t* dst, int32_t dstPitch, const uint8_t* src, int32_t srcPitch, uint32_t bytesPerRow,
               uint32_t rows);

@@ -95,8 +95,8 @@ void ScanEdgeLeft(int32_t x1, int32_t x2, int32_t y1, int32_t dy, uint8_t edge, 
     ScanEdge(false, x1, x2, y1, dy, edge, w, h);
 }
 
-void MapQuad(const SurfaceDesc& src, const SurfaceDesc& dst, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-             int32_t x2, int32_t y2, int32_t x3, int32_t y3, const PlatRect* rect) {
+void MapQuad(const SurfaceDesc& src, const SurfaceDesc& dst, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2,
+             int32_t y2, int32_t x3, int32_t y3, const PlatRect* rect) {
     if (rect == nullptr || !EnsureEdgeTables()) return;
     const int32_t w = rect->right - rect->left, h = rect->bottom - rect->top;
     // The texture must lie in the source; nothing is written outside the destination.
@@ -139,9 +139,24 @@ void MapQuad(const SurfaceDesc& src, const SurfaceDesc& dst, int32_t x0, int32_t
         if (xr > clipRight) xr = clipRight;
         u += rect->left * kOne;
         v += rect->top * kOne;
-        if (xl + 1 >= xr) continue;
+        const int64_t count = xr - xl - 1;
+        if (count <= 0) continue;
         uint8_t* d = PixelAt(dst, static_cast<int32_t>(xl), y);
-        for (int64_t x = xl + 1; x < xr; ++x, d += 2) {
+        // The samples run on a line: when its two ends lie in the rectangle, all do.
+        const int64_t uFirst = u + du, uLast = u + du * count, vFirst = v + dv, vLast = v + dv * count;
+        const bool inside = (std::min(uFirst, uLast) >> 16) >= uMin && (std::max(uFirst, uLast) >> 16) <= uMax &&
+                            (std::min(vFirst, vLast) >> 16) >= vMin && (std::max(vFirst, vLast) >> 16) <= vMax;
+        if (inside) {
+            const uint8_t* base = src.bits;
+            const intptr_t pitch = src.pitch;
+            for (int64_t k = 0; k < count; ++k, d += 2) {
+                u += du;
+                v += dv;
+                StorePixel(d, LoadPixel(base + (v >> 16) * pitch + (u >> 16) * 2));
+            }
+            continue;
+        }
+        for (int64_t k = 0; k < count; ++k, d += 2) {
             u += du;
             v += dv;
             // Coordinates on the texture's right and bottom edges stay on its last column and row.

@@ -20,7 +20,7 @@ extern const PlatRect gQuadClip;  // 0, 0, 640, 480: nothing outside it (or the 
 void RotateBlt(VideoSurface* src, VideoSurface* dst, int32_t centerX, int32_t centerY, double angle, double scale,
                const PlatRect* srcRect);
 // Corners P0..P3 are the texture's (0,0), (w,0), (w,h), (0,h).
-void MapQuad(const SurfaceDesc& src, const SurfaceDesc& dst, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-             int32_t x2, int32_t y2, int32_t x3, int32_t y3, const PlatRect* srcRect);
+void MapQuad(const SurfaceDesc& src, const SurfaceDesc& dst, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2,
+             int32_t y2, int32_t x3, int32_t y3, const PlatRect* srcRect);
 void ScanEdgeRight(int32_t x1, int32_t x2, int32_t y1, int32_t dy, uint8_t edge, int32_t w, int32_t h);
 void ScanEdgeLeft(int32_t x1, int32_t x2, int32_t y1, int32_t dy, uint8_t edge, int32_t w, int32_t h);

@@ -5,4 +5,6 @@ int32_t gEndCountdown = 0;
 int8_t gScriptBranch = 30;
 int32_t gStageBonus = 0;
 
-bool CheckStageEnd() { return false; }
+bool (*gStageEndRule)() = nullptr;
+
+bool CheckStageEnd() { return gStageEndRule != nullptr && gStageEndRule(); }

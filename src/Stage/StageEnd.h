@@ -10,3 +10,6 @@ extern int32_t gStageBonus;     // 1 when the stage's bonus condition was met
 
 // True when this call decided the end of the stage. Decides nothing yet.
 bool CheckStageEnd();
+// Until the stage's rules are built, tests decide the check here: while set, CheckStageEnd
+// returns its result (it does to the stage what a deciding check does).
+extern bool (*gStageEndRule)();

@@ -7,7 +7,6 @@
 #include "Stage/GridCodes.h"
 
 class Surface;
-struct ACTORNODE;
 struct PLNODE;
 struct VideoSurface;
 
@@ -49,7 +48,16 @@ public:
     // the tile; 0 with an empty path otherwise. Marks the walked tiles with DIR_MARK.
     int32_t TracePath(int32_t x, int32_t y);
     int8_t PopPathStep();  // the next step, taken from the end; 0 when none is left
-    int8_t GivePath(ACTORNODE* actor);
+    // A script actor's walk: traces to (col, row) and copies the walk into steps (room for
+    // 32 codes, target end first) with *stepIndex on its first step, which is returned; 0
+    // when the tile lies outside the fill or the walk is empty.
+    int8_t GivePathSteps(int32_t col, int32_t row, int8_t* steps, int32_t* stepIndex);
+    // The same for an ACTORNODE (its goal tile, step buffer and step index), whose walk
+    // fields the script actors keep.
+    template <class Actor>
+    int8_t GivePath(Actor* actor) {
+        return actor == nullptr ? 0 : GivePathSteps(actor->targetCol, actor->targetRow, actor->path, &actor->pathIndex);
+    }
 
     // True once a stage is loaded (grids and picture present).
     bool HasStage() const { return mapGrid != nullptr && picture != nullptr; }

@@ -1,6 +1,12 @@
-// Movement, attack and skill ranges: the recursive fills over the direction table, their
-// pruning, and the set-ups that the units, the spells and the party input call.
+// Movement, attack and skill ranges: the recursive fills over the direction table with their
+// pruning, the direct form of a fill from a cleared table, and the set-ups that the units,
+// the spells and the party input call.
 #include <algorithm>
+#include <climits>
+#include <functional>
+#include <queue>
+#include <utility>
+#include <vector>
 
 #include "Engine/AppShell.h"
 #include "Stage/AreaShapeTable.h"
@@ -99,6 +105,86 @@ void Fill(StageMap& map, int32_t x, int32_t y, int32_t budget, int32_t used) {
     }
 }
 
+// From a table that holds nothing but its start, the depth-first fill's result can be had
+// without replaying it: every tile within the budget ends with its cheapest cost and with
+// the last step of the first cheapest way in the search order (up, down, left, right at
+// every tile), because the search meets the ways in that order and only a strictly cheaper
+// way replaces a tile. A cheapest-cost search, then a depth-first walk over the steps that
+// keep the cheapest costs, writes that table at once; replaying the relaxations instead
+// takes time that grows steeply with the budget (18 ms at 30 on an open 30x30 map, most
+// of a second at 50, no end in sight at 127).
+bool HoldsOnlyStart(const StageMap& map, int32_t x, int32_t y) {
+    for (int32_t r = 0; r < map.rows; ++r)
+        for (int32_t c = 0; c < map.cols; ++c)
+            if (map.directionTable[r][c] != DIR_NONE && (c != x || r != y)) return false;
+    return map.directionTable[y][x] == DIR_START;
+}
+
+template <class Rule>
+struct CheapestFill {
+    StageMap& map;
+    int32_t budget;
+    std::vector<int32_t> cost;
+    std::vector<uint8_t> written;
+
+    CheapestFill(StageMap& m, int32_t b)
+        : map(m), budget(b), cost(static_cast<std::size_t>(m.cols) * m.rows, INT32_MAX),
+          written(cost.size(), 0) {}
+    std::size_t At(int32_t x, int32_t y) const { return static_cast<std::size_t>(y) * map.cols + x; }
+
+    void Run(int32_t x, int32_t y) {
+        using Entry = std::pair<int32_t, std::size_t>;
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+        cost[At(x, y)] = 0;
+        open.push({0, At(x, y)});
+        while (!open.empty()) {
+            const auto [spent, at] = open.top();
+            open.pop();
+            if (spent > cost[at]) continue;
+            const int32_t tx = static_cast<int32_t>(at % map.cols);
+            const int32_t ty = static_cast<int32_t>(at / map.cols);
+            for (const Step& s : kSteps) {
+                const int32_t nx = tx + s.dx;
+                const int32_t ny = ty + s.dy;
+                int32_t k = 0;
+                if (!map.InMap(nx, ny) || !Rule::Enter(map, nx, ny, budget - spent, &k)) continue;
+                if (spent + k < cost[At(nx, ny)]) {
+                    cost[At(nx, ny)] = spent + k;
+                    open.push({spent + k, At(nx, ny)});
+                }
+            }
+        }
+        written[At(x, y)] = 1;
+        Write(x, y);
+    }
+
+    void Write(int32_t x, int32_t y) {
+        const int32_t spent = cost[At(x, y)];
+        for (const Step& s : kSteps) {
+            const int32_t nx = x + s.dx;
+            const int32_t ny = y + s.dy;
+            int32_t k = 0;
+            if (!map.InMap(nx, ny) || written[At(nx, ny)] != 0) continue;
+            if (!Rule::Enter(map, nx, ny, budget - spent, &k) || spent + k != cost[At(nx, ny)]) continue;
+            written[At(nx, ny)] = 1;
+            map.directionTable[ny][nx] = s.code;
+            map.usedSpTable[ny][nx] = static_cast<int8_t>(spent + k);
+            Write(nx, ny);
+        }
+    }
+};
+
+template <class Rule>
+void Flood(StageMap& map, int32_t x, int32_t y, int32_t budget, int32_t used) {
+    if (!CanFill(map, x, y)) return;
+    budget = ClampBudget(budget);
+    if (used == 0 && HoldsOnlyStart(map, x, y)) {
+        CheapestFill<Rule>(map, budget).Run(x, y);
+    } else {
+        Fill<Rule>(map, x, y, budget, used);
+    }
+}
+
 // Adds value to the direction cell of every offset of the shape that lies on the map.
 void MarkShape(StageMap& map, int32_t x, int32_t y, int shape, int8_t value) {
     const int32_t* offsets = AreaShapeTable[shape];
@@ -130,15 +216,15 @@ void StageMap::ClearDirectionTable() {
 }
 
 void StageMap::FloodUniform(int32_t x, int32_t y, int32_t budget, int32_t used) {
-    if (CanFill(*this, x, y)) Fill<UniformRule>(*this, x, y, ClampBudget(budget), used);
+    Flood<UniformRule>(*this, x, y, budget, used);
 }
 
 void StageMap::FloodTerrain(int32_t x, int32_t y, int32_t budget, int32_t used) {
-    if (CanFill(*this, x, y)) Fill<TerrainRule>(*this, x, y, ClampBudget(budget), used);
+    Flood<TerrainRule>(*this, x, y, budget, used);
 }
 
 void StageMap::FloodPassable(int32_t x, int32_t y, int32_t budget, int32_t used) {
-    if (CanFill(*this, x, y)) Fill<PassableRule>(*this, x, y, ClampBudget(budget), used);
+    Flood<PassableRule>(*this, x, y, budget, used);
 }
 
 void StageMap::PruneDirectionTree(int32_t x, int32_t y) {

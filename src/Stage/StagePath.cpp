@@ -1,6 +1,5 @@
 // Paths: following the direction table back from a target to the start of the last fill.
 #include "Stage/StageMap.h"
-#include "Story/ScriptActors.h"
 
 namespace {
 
@@ -44,9 +43,9 @@ int8_t StageMap::PopPathStep() {
     return path[pathLength];
 }
 
-int8_t StageMap::GivePath(ACTORNODE* actor) {
-    if (actor == nullptr || TracePath(actor->targetCol, actor->targetRow) == 0) return DIR_NONE;
-    for (int32_t i = 0; i < pathLength; ++i) actor->path[i] = path[i];
-    actor->pathIndex = pathLength - 1;
-    return pathLength > 0 ? actor->path[actor->pathIndex] : DIR_NONE;
+int8_t StageMap::GivePathSteps(int32_t col, int32_t row, int8_t* steps, int32_t* stepIndex) {
+    if (steps == nullptr || stepIndex == nullptr || TracePath(col, row) == 0) return DIR_NONE;
+    for (int32_t i = 0; i < pathLength; ++i) steps[i] = path[i];
+    *stepIndex = pathLength - 1;
+    return pathLength > 0 ? steps[*stepIndex] : int8_t{DIR_NONE};
 }

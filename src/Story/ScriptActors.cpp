@@ -1,10 +1,86 @@
 #include "Story/ScriptActors.h"
 
+#include "BattleUI/BattleMenu.h"
+#include "Engine/Random.h"
+
 ScriptActors* gScriptActors = nullptr;
 
-ScriptActors::ScriptActors() = default;
-ScriptActors::~ScriptActors() = default;
+namespace {
+
+ACTORNODE* Find(ACTORNODE* sentinel, int32_t col, int32_t row, int32_t spriteId, bool idleOnly) {
+    for (ACTORNODE* actor = sentinel->next; actor != sentinel; actor = actor->next) {
+        if (actor->spriteId != spriteId) continue;
+        if (col == 0 && row == 0) {
+            if (!idleOnly || actor->state == 0) return actor;
+        } else if (actor->col == col && actor->row == row) {
+            return actor;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ScriptActors::ScriptActors() {
+    actors = new ACTORNODE();
+    actors->next = actors;
+    actors->prev = actors;
+}
+
+ScriptActors::~ScriptActors() {
+    while (actors->next != actors) Remove(actors->next);
+    delete actors;
+}
 
 void ScriptActors::Update() {}
 
 void ScriptActors::Draw() {}
+
+void ScriptActors::Add(int32_t col, int32_t row, int32_t spriteId, int32_t facing) {
+    auto* actor = new ACTORNODE();
+    actor->spriteId = static_cast<uint8_t>(spriteId);
+    actor->col = col;
+    actor->row = row;
+    actor->x = col * 56 + 28;
+    actor->y = row * 48 + 29;
+    actor->facing = static_cast<int8_t>(facing >= 1 && facing <= 4 ? facing : Rand() % 4 + 1);
+    actor->next = actors->next;
+    actor->prev = actors;
+    actors->next->prev = actor;
+    actors->next = actor;
+}
+
+void ScriptActors::Remove(ACTORNODE* actor) {
+    if (actor == nullptr || actor == actors) return;
+    actor->prev->next = actor->next;
+    actor->next->prev = actor->prev;
+    if (lastFound == actor) lastFound = nullptr;
+    delete actor;
+}
+
+void ScriptActors::Walk(int32_t col, int32_t row, int32_t spriteId, int32_t targetCol, int32_t targetRow,
+                        int32_t endFacing) {
+    ACTORNODE* actor = Find(actors, col, row, spriteId, true);
+    if (actor == nullptr) return;
+    lastFound = actor;
+    if (endFacing != 0) actor->endFacing = static_cast<int8_t>(endFacing);
+    actor->col = targetCol;
+    actor->row = targetRow;
+    actor->x = targetCol * 56 + 28;
+    actor->y = targetRow * 48 + 29;
+    if (actor->endFacing >= 1 && actor->endFacing <= 4) actor->facing = actor->endFacing;
+    if (actor->endFacing == 5) Remove(actor);
+}
+
+void ScriptActors::SetAnim(int32_t col, int32_t row, int32_t spriteId, int32_t mode, int32_t) {
+    ACTORNODE* actor = Find(actors, col, row, spriteId, mode >= 10);
+    if (actor == nullptr) return;
+    lastFound = actor;
+    if (mode >= 1 && mode <= 4) actor->facing = static_cast<int8_t>(mode);
+}
+
+bool ScriptActors::AllIdle() const {
+    for (const ACTORNODE* actor = actors->next; actor != actors; actor = actor->next)
+        if (actor->state != 0) return false;
+    return gBattleCommand == BCMD_NONE;
+}

@@ -1,5 +1,8 @@
 #include "Units/AllyUnitGroup.h"
 
+#include "Stage/StageMap.h"
+#include "Units/PartyData.h"
+
 AllyUnitGroup* gAllyUnitGroup = nullptr;
 
 AllyUnitGroup::AllyUnitGroup() {
@@ -23,4 +26,42 @@ void AllyUnitGroup::RemoveUnit(LPPLNODE unit) {
     unit->next->prev = unit->prev;
     if (current == unit) current = nullptr;
     delete unit;
+}
+
+void AllyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t facing, int32_t level, int32_t hp,
+                            int32_t mp, int32_t movement, int32_t attack, int32_t defence, int32_t intelligence,
+                            int32_t magicResistance, int32_t agility, int32_t dropItem, int32_t goalCol,
+                            int32_t goalRow, int32_t aiType, int32_t skill1, int32_t skill2) {
+    (void)dropItem;  // allies drop nothing
+    auto* unit = new PLNODE();
+    unit->type = static_cast<uint8_t>(type);
+    unit->facing = unit->savedFacing = static_cast<uint8_t>(facing);
+    unit->level = level;
+    unit->maxHp = unit->hp = hp < 1 ? 1 : hp;
+    unit->maxMp = unit->mp = mp < 1 ? 1 : mp;
+    unit->movement = movement;
+    unit->attack = attack;
+    unit->defence = defence;
+    unit->intelligence = intelligence;
+    unit->magicResistance = magicResistance;
+    unit->agility = agility;
+    unit->goalCol = goalCol;
+    unit->goalRow = goalRow;
+    unit->aiType = static_cast<uint8_t>(aiType != 0 ? aiType : 4);
+    unit->skills[0] = 84;
+    if (skill1 != 0) {
+        AddSkill(unit, skill1);
+        if (skill2 != 0) AddSkill(unit, skill2);
+    }
+    unit->col = unit->undoCol = col;
+    unit->row = unit->undoRow = row;
+    unit->x = col * 56 + 28;
+    unit->y = row * 48 + 29;
+    if (gStageMap != nullptr && col >= 0 && row >= 0 && col < GridCols(gStageMap->mapGrid) &&
+        row < GridRows(gStageMap->mapGrid))
+        gStageMap->mapGrid[row][col] = static_cast<int8_t>(gStageMap->mapGrid[row][col] + OCCUPY_ALLY);
+    unit->next = sentinel->next;
+    unit->prev = sentinel;
+    sentinel->next->prev = unit;
+    sentinel->next = unit;
 }

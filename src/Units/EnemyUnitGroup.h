@@ -17,6 +17,12 @@ public:
 
     void Update();
     void Draw();
+    // Creates a unit on the tile, first in the list. Minimal for now: statistics, skills, tile
+    // and occupancy only (no sprite set).
+    void AddUnit(int32_t col, int32_t row, int32_t type, int32_t facing, int32_t level, int32_t hp, int32_t mp,
+                 int32_t movement, int32_t attack, int32_t defence, int32_t intelligence, int32_t magicResistance,
+                 int32_t agility, int32_t dropItem, int32_t goalCol, int32_t goalRow, int32_t aiType, int32_t skill1,
+                 int32_t skill2);
     // Unlinks and frees a unit; the caller has taken its occupancy off the map grid.
     void RemoveUnit(LPENNODE unit);
 

@@ -1,6 +1,8 @@
 #include "Units/PartyUnitGroup.h"
 
 #include "Engine/Surface.h"
+#include "Stage/StageMap.h"
+#include "Units/CharacterTable.h"
 #include "Units/PartyData.h"
 
 PartyUnitGroup* gPartyUnitGroup = nullptr;
@@ -39,4 +41,35 @@ void PartyUnitGroup::RemoveUnit(LPPLNODE unit) {
     if (selected == unit) selected = nullptr;
     DeleteSurface(unit->sprites);  // a party member owns its sprite set
     delete unit;
+}
+
+void PartyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t facing) {
+    const int slot = RosterSlotOfType(type);
+    if (slot < 0) return;
+    const RosterEntry& r = PartyRoster[slot];
+    auto* unit = new PLNODE();
+    unit->type = static_cast<uint8_t>(type);
+    unit->facing = unit->savedFacing = static_cast<uint8_t>(facing);
+    unit->level = r.level;
+    unit->movement = r.movement;
+    unit->attack = r.attack;
+    unit->defence = r.defence;
+    unit->intelligence = r.intelligence;
+    unit->magicResistance = r.magicResistance;
+    unit->agility = r.agility;
+    unit->experience = r.experience;
+    unit->maxHp = unit->hp = r.maxHp < 1 ? 1 : r.maxHp;
+    unit->maxMp = unit->mp = r.maxMp < 1 ? 1 : r.maxMp;
+    unit->skills[0] = 84;
+    unit->col = unit->undoCol = col;
+    unit->row = unit->undoRow = row;
+    unit->x = col * 56 + 28;
+    unit->y = row * 48 + 29;
+    if (gStageMap != nullptr && col >= 0 && row >= 0 && col < GridCols(gStageMap->mapGrid) &&
+        row < GridRows(gStageMap->mapGrid))
+        gStageMap->mapGrid[row][col] = static_cast<int8_t>(gStageMap->mapGrid[row][col] + OCCUPY_PARTY);
+    unit->next = units->next;
+    unit->prev = units;
+    units->next->prev = unit;
+    units->next = unit;
 }

@@ -19,6 +19,9 @@ public:
     void Update();
     void Draw();
     void StartTurn();
+    // Builds a member from the roster and places it on the tile. Minimal for now: statistics,
+    // tile and occupancy only (no sprite set, skills or equipment).
+    void AddUnit(int32_t col, int32_t row, int32_t type, int32_t facing);
     // Unlinks and frees a member; the caller has taken its occupancy off the map grid.
     void RemoveUnit(LPPLNODE unit);
 

@@ -60,8 +60,7 @@ uint16_t PixelRule(Op op, bool group, bool is565, uint16_t s, uint16_t d, int al
     return Join(is565, v);
 }
 
-void Call(Op op, BlendKernels& k, uint8_t* base, const uint8_t* src, int x, int y, int w, int h, int pitch,
-          int alpha) {
+void Call(Op op, BlendKernels& k, uint8_t* base, const uint8_t* src, int x, int y, int w, int h, int pitch, int alpha) {
     switch (op) {
     case Op::kColorKey: k.ColorKeyBlt(base, src, x, y, w, h, pitch, kKey); break;
     case Op::kAlpha: k.AlphaBlt(base, src, x, y, w, h, pitch, alpha); break;
@@ -72,8 +71,8 @@ void Call(Op op, BlendKernels& k, uint8_t* base, const uint8_t* src, int x, int 
     }
 }
 
-// A destination with a guard band: 24 pixels a row, the clip window 16 x 6 of 8 rows.
-constexpr int kPitch = 24, kClipW = 16, kClipH = 6, kRows = 8;
+// A destination with a guard band: 48 pixels a row, the clip window 40 x 6 of 8 rows.
+constexpr int kPitch = 48, kClipW = 40, kClipH = 6, kRows = 8;
 
 struct Block {
     const char* name;
@@ -91,8 +90,14 @@ protected:
 // forms with their leading width mod 4 pixels by the table rule.
 TEST_F(KernelFormsTest, EveryFormGivesItsRulesPixels) {
     const Block blocks[] = {
-        {"unclipped", 2, 1, 8, 3},  {"left clipped", -3, 0, 10, 2}, {"right clipped", 9, 2, 12, 2},
-        {"clipped width 3", 13, 0, 5, 3}, {"top and bottom", 4, -2, 4, 12}, {"uneven unclipped", 1, 1, 6, 2},
+        {"unclipped", 2, 1, 8, 3},
+        {"left clipped", -3, 0, 10, 2},
+        {"right clipped", 33, 2, 12, 2},
+        {"clipped width 3", 37, 0, 5, 3},
+        {"top and bottom", 4, -2, 4, 12},
+        {"uneven unclipped", 1, 1, 6, 2},
+        {"wide", 1, 0, 36, 2},
+        {"wide clipped", -5, 3, 44, 2},
     };
     const Op ops[] = {Op::kColorKey, Op::kAlpha, Op::kKeyAlpha, Op::kScreen, Op::kDarken, Op::kDodge};
     for (Op op : ops)
@@ -104,7 +109,7 @@ TEST_F(KernelFormsTest, EveryFormGivesItsRulesPixels) {
                                      std::to_string(cpu) + " " + b.name + " alpha " + std::to_string(alpha));
                         kernels_.SetCpuClass(cpu);
                         kernels_.Set565(is565);
-                        const int srcPitchPx = 20;
+                        const int srcPitchPx = 48;
                         std::vector<uint16_t> src(srcPitchPx * 16), dst(kPitch * kRows);
                         uint32_t seed = 99u + static_cast<uint32_t>(cpu * 7 + is565);
                         for (auto& p : src) p = static_cast<uint16_t>((seed = seed * 69069u + 1u) >> 16);
@@ -135,7 +140,7 @@ TEST_F(KernelFormsTest, EveryFormGivesItsRulesPixels) {
                     }
 }
 
-TEST_F(KernelFormsTest, PartsNumbers) {
+TEST_F(KernelFormsTest, KnownPixels) {
     struct Case {
         const char* name;
         Op op;
@@ -162,8 +167,8 @@ TEST_F(KernelFormsTest, PartsNumbers) {
         kernels_.SetCpuClass(c.cpu);
         kernels_.Set565(c.is565);
         std::vector<uint16_t> src(4, c.s), dst(kPitch * kRows, c.d);
-        Call(c.op, kernels_, reinterpret_cast<uint8_t*>(dst.data()), reinterpret_cast<const uint8_t*>(src.data()), 0,
-             0, 4, 1, 8, c.alpha);
+        Call(c.op, kernels_, reinterpret_cast<uint8_t*>(dst.data()), reinterpret_cast<const uint8_t*>(src.data()), 0, 0,
+             4, 1, 8, c.alpha);
         EXPECT_EQ(dst[0], c.want);
         EXPECT_EQ(dst[3], c.want);
         EXPECT_EQ(dst[4], c.d);
@@ -200,14 +205,10 @@ TEST(BlendKernelClip, Codes) {
     };
     gKernelClipHeight = 10;
     const Case cases[] = {
-        {"wholly left", -5, 0, 5, 2, 0, 0, 0, 0, 0, 0},
-        {"at the right", 4, 0, 3, 2, 0, 0, 0, 0, 0, 0},
-        {"wholly above", 0, -2, 3, 2, 0, 0, 0, 0, 0, 0},
-        {"below", 0, 10, 3, 2, 0, 0, 0, 0, 0, 0},
-        {"left overhang", -3, 0, 10, 2, 1, 0, 0, 4, 2, 3},
-        {"right overhang", 0, 0, 5, 2, 10, 0, 0, 4, 2, 0},
-        {"inside", 1, 1, 3, 2, 8, 1, 1, 3, 2, 0},
-        {"top overhang", 0, -2, 4, 5, 8, 0, 0, 4, 3, 2 * 8},
+        {"wholly left", -5, 0, 5, 2, 0, 0, 0, 0, 0, 0},    {"at the right", 4, 0, 3, 2, 0, 0, 0, 0, 0, 0},
+        {"wholly above", 0, -2, 3, 2, 0, 0, 0, 0, 0, 0},   {"below", 0, 10, 3, 2, 0, 0, 0, 0, 0, 0},
+        {"left overhang", -3, 0, 10, 2, 1, 0, 0, 4, 2, 3}, {"right overhang", 0, 0, 5, 2, 10, 0, 0, 4, 2, 0},
+        {"inside", 1, 1, 3, 2, 8, 1, 1, 3, 2, 0},          {"top overhang", 0, -2, 4, 5, 8, 0, 0, 4, 3, 2 * 8},
         {"bottom overhang", 0, 8, 4, 5, 8, 0, 8, 4, 2, 0},
     };
     for (const Case& c : cases) {
@@ -233,8 +234,8 @@ TEST(BlendKernelClip, LeftClipReadsFromTheFourthColumn) {
     kernels.SetCpuClass(CPU_OTHER);
     std::vector<uint16_t> src(10), dst(16, 0x5555);
     for (int i = 0; i < 10; ++i) src[i] = static_cast<uint16_t>(0x100 + i);
-    kernels.ColorKeyBlt(reinterpret_cast<uint8_t*>(dst.data()), reinterpret_cast<const uint8_t*>(src.data()), -3, 0,
-                        10, 1, 20, 0);
+    kernels.ColorKeyBlt(reinterpret_cast<uint8_t*>(dst.data()), reinterpret_cast<const uint8_t*>(src.data()), -3, 0, 10,
+                        1, 20, 0);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(dst[i], 0x103 + i);
     EXPECT_EQ(dst[7], 0x5555);
 }
@@ -269,8 +270,8 @@ TEST(BlendKernelDispatch, DodgeFormsMatchTheTableEverywhere) {
                 src[i] = Join(is565 != 0, sv);
                 dst[i] = Join(is565 != 0, dv);
             }
-            kernels.DodgeBlt(reinterpret_cast<uint8_t*>(dst.data()), reinterpret_cast<const uint8_t*>(src.data()), 0,
-                             0, 1024, 1, 2048);
+            kernels.DodgeBlt(reinterpret_cast<uint8_t*>(dst.data()), reinterpret_cast<const uint8_t*>(src.data()), 0, 0,
+                             1024, 1, 2048);
             for (int i = 0; i < 1024; ++i) {
                 const int want = gDodgeTable[i % 32][i / 32];
                 const int v[3] = {want, want, want};

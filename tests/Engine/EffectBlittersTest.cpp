@@ -78,60 +78,67 @@ TEST(KeyedAlphaBlt, AlphaEnds) {
 // Odd width: column 0 by the one-pixel formula, then pairs; a key half keeps its destination.
 TEST(KeyedAlphaBlt, PairsAndTheOddColumn) {
     for (const Format16* f : kPairedFormats)
-        for (int alpha : {77, 128, 203}) {
-            SCOPED_TRACE(std::string(f->name) + " alpha " + std::to_string(alpha));
-            UseFormat(*f);
-            const uint16_t key = 0x0842;
-            TestSurface src(5, 4, *f), pairDst(5, 4, *f), perDst(5, 4, *f);
-            src.Noise(3);
-            pairDst.Noise(4);
-            perDst.Noise(4);
-            src.Set(1, 0, key);  // left half of a pair
-            src.Set(4, 1, key);  // right half
-            src.Set(3, 2, key);
-            src.Set(4, 2, key);  // both halves
-            src.Set(0, 3, key);  // the odd column
-            const auto before = pairDst.Pixels();
-            KeyedAlphaBlt(src, pairDst, 0, 0, PlatRect{0, 0, 5, 4}, static_cast<uint16_t>(alpha), key);
-            KeyedAlphaBltPerPixel(src, perDst, 0, 0, PlatRect{0, 0, 5, 4}, static_cast<uint16_t>(alpha), key);
-            for (int y = 0; y < 4; ++y)
-                for (int x = 0; x < 5; ++x) {
-                    const uint16_t s = src.At(x, y), d = before[y * 5 + x];
-                    const uint16_t one = s == key ? d : OnePixelAlpha(*f, s, d, alpha);
-                    const uint16_t pair = s == key ? d : PairAlpha(*f, s, d, alpha);
-                    EXPECT_EQ(pairDst.At(x, y), x == 0 ? one : pair) << x << "," << y;
-                    EXPECT_EQ(perDst.At(x, y), one) << x << "," << y;
-                }
-        }
+        for (int alpha : {77, 128, 203})
+            for (int w : {5, 36, 37}) {
+                SCOPED_TRACE(std::string(f->name) + " alpha " + std::to_string(alpha) + " width " + std::to_string(w));
+                UseFormat(*f);
+                const uint16_t key = 0x0842;
+                TestSurface src(w, 4, *f), pairDst(w, 4, *f), perDst(w, 4, *f);
+                src.Noise(3);
+                pairDst.Noise(4);
+                perDst.Noise(4);
+                src.Set(1, 0, key);  // left half of a pair
+                src.Set(4, 1, key);  // right half
+                src.Set(3, 2, key);
+                src.Set(4, 2, key);  // both halves
+                src.Set(0, 3, key);  // the odd column
+                src.Set(w - 1, 3, key);
+                const auto before = pairDst.Pixels();
+                KeyedAlphaBlt(src, pairDst, 0, 0, PlatRect{0, 0, w, 4}, static_cast<uint16_t>(alpha), key);
+                KeyedAlphaBltPerPixel(src, perDst, 0, 0, PlatRect{0, 0, w, 4}, static_cast<uint16_t>(alpha), key);
+                for (int y = 0; y < 4; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const uint16_t s = src.At(x, y), d = before[y * w + x];
+                        const uint16_t one = s == key ? d : OnePixelAlpha(*f, s, d, alpha);
+                        const uint16_t pair = s == key ? d : PairAlpha(*f, s, d, alpha);
+                        EXPECT_EQ(pairDst.At(x, y), x == 0 && w % 2 == 1 ? one : pair) << x << "," << y;
+                        EXPECT_EQ(perDst.At(x, y), one) << x << "," << y;
+                    }
+            }
 }
 
 TEST(ShadowAndTint, PixelRules) {
     for (const Format16* f : kPairedFormats) {
         SCOPED_TRACE(f->name);
         UseFormat(*f);
-        TestSurface src(3, 2, *f), dst(3, 2, *f);
+        constexpr int kW = 37;
+        TestSurface src(kW, 2, *f), dst(kW, 2, *f);
         src.Noise(5);
         src.Set(0, 0, 0);
         src.Set(2, 1, 0);
+        src.Set(30, 1, 0);
         dst.Noise(6);
         const auto before = dst.Pixels();
-        const PlatRect r{0, 0, 3, 2};
+        const PlatRect r{0, 0, kW, 2};
         ShadowBlt(dst, 0, 0, src, &r);
-        for (int i = 0; i < 6; ++i) {
-            const uint16_t s = src.At(i % 3, i / 3), d = before[i];
-            EXPECT_EQ(dst.At(i % 3, i / 3), s != 0 ? (d & f->pixel.halfMask) >> 1 : d) << i;
+        for (int i = 0; i < 2 * kW; ++i) {
+            const uint16_t s = src.At(i % kW, i / kW), d = before[i];
+            EXPECT_EQ(dst.At(i % kW, i / kW), s != 0 ? (d & f->pixel.halfMask) >> 1 : d) << i;
         }
 
         // Tint 0xFFFE without a key: every pixel 0xFFFE or 0xFFFF; tint 0 halves; the key skips.
         TintBlt(dst, 0, 0, src, &r, 0, 0xFFFE, 0);
         for (uint16_t p : dst.Pixels()) EXPECT_GE(p, 0xFFFE);
         TintBlt(dst, 0, 0, src, &r, 0, 0, 0);
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(dst.At(i % 3, i / 3), (src.At(i % 3, i / 3) & f->pixel.halfMask) >> 1);
+        for (int i = 0; i < 2 * kW; ++i)
+            EXPECT_EQ(dst.At(i % kW, i / kW), (src.At(i % kW, i / kW) & f->pixel.halfMask) >> 1);
         dst.Fill(0x1111);
         TintBlt(dst, 0, 0, src, &r, 0, 13, 1);
         EXPECT_EQ(dst.At(0, 0), 0x1111);
         EXPECT_EQ(dst.At(2, 1), 0x1111);
+        EXPECT_EQ(dst.At(30, 1), 0x1111);
         EXPECT_EQ(dst.At(1, 0), ((src.At(1, 0) & f->pixel.halfMask) >> 1) | 13);
+        EXPECT_EQ(dst.At(29, 1), ((src.At(29, 1) & f->pixel.halfMask) >> 1) | 13);
     }
 }
 
@@ -161,7 +168,9 @@ TEST(GlassBlt, SampledColours) {
         SCOPED_TRACE(f->name);
         UseFormat(*f);
         const uint16_t half = f->pixel.halfMask;
-        auto avg = [half](uint16_t a, uint16_t b) { return static_cast<uint16_t>(((a & half) >> 1) + ((b & half) >> 1)); };
+        auto avg = [half](uint16_t a, uint16_t b) {
+            return static_cast<uint16_t>(((a & half) >> 1) + ((b & half) >> 1));
+        };
         // Pitch 80 bytes, a rectangle 7 rows high: S1 at byte 40 x 3 = 120 (row 1, column 20),
         // S2 right after it, S3 at row 60, column 33, T at (0, 0).
         TestSurface src(40, 70, *f), dst(40, 70, *f);
@@ -172,16 +181,19 @@ TEST(GlassBlt, SampledColours) {
         src.Set(20, 1, s1);
         src.Set(21, 1, s2);
         src.Set(33, 60, s3);
-        // The rectangle starts at column 1 and is 5 wide: its first column alone, then pairs.
+        // The rectangle starts at column 1 and is 37 wide: its first column alone, then pairs.
         src.Set(1, 1, s1);
         src.Set(2, 1, t);
         src.Set(3, 1, s1);
         src.Set(4, 1, s2);
         src.Set(5, 1, s3);
+        src.Set(31, 2, s1);  // beyond the first vector
+        src.Set(32, 2, t);
+        src.Set(33, 2, s3);
         for (bool ex : {false, true}) {
             SCOPED_TRACE(ex ? "GlassBltEx" : "GlassBlt");
             dst.Fill(d0);
-            const PlatRect r{1, 0, 6, 7};
+            const PlatRect r{1, 0, 38, 7};
             (ex ? GlassBltEx : GlassBlt)(dst, 0, 0, src, &r);
             EXPECT_EQ(dst.At(0, 0), avg(fill, d0));
             EXPECT_EQ(dst.At(0, 1), s1);         // exact in the odd first column
@@ -189,7 +201,11 @@ TEST(GlassBlt, SampledColours) {
             EXPECT_EQ(dst.At(2, 1), s1 & half);  // inside a pair: lowest bits cleared
             EXPECT_EQ(dst.At(3, 1), s2 & half);
             EXPECT_EQ(dst.At(4, 1), ex ? (s3 & half) : avg(s3, d0));
-            EXPECT_EQ(dst.At(5, 1), d0);  // outside the rectangle
+            EXPECT_EQ(dst.At(30, 2), s1 & half);
+            EXPECT_EQ(dst.At(31, 2), d0);
+            EXPECT_EQ(dst.At(32, 2), ex ? (s3 & half) : avg(s3, d0));
+            EXPECT_EQ(dst.At(29, 2), avg(fill, d0));
+            EXPECT_EQ(dst.At(37, 1), d0);  // outside the rectangle
         }
         // S3's sample lies beyond a small surface: that colour then matches no pixel, not even 0.
         TestSurface small(8, 8, *f), out(8, 8, *f);
@@ -221,12 +237,13 @@ TEST(BrightenBlt, DoublesAndSaturates) {
             {Pack(*f, 16, gMax / 2 + 1, 16), Pack(*f, 31, gMax, 31)},
             {Pack(*f, 1, 0, 30), Pack(*f, 2, 0, 31)},
         };
-        TestSurface src(4, 1, *f), dst(4, 1, *f);
-        for (int i = 0; i < 3; ++i) src.Set(i, 0, cases[i].s);
+        // The cases repeated along a row longer than a vector; every fourth pixel black.
+        TestSurface src(40, 1, *f), dst(40, 1, *f);
+        for (int i = 0; i < 40; ++i) src.Set(i, 0, i % 4 == 3 ? 0 : cases[i % 4].s);
         dst.Fill(0x5A5A);
-        BrightenBlt(PlatRect{0, 0, 4, 1}, PlatRect{0, 0, 4, 1}, src, dst);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(dst.At(i, 0), cases[i].want) << i;
-        EXPECT_EQ(dst.At(3, 0), 0x5A5A);  // black source
+        BrightenBlt(PlatRect{0, 0, 39, 1}, PlatRect{0, 0, 39, 1}, src, dst);
+        for (int i = 0; i < 39; ++i) EXPECT_EQ(dst.At(i, 0), i % 4 == 3 ? 0x5A5A : cases[i % 4].want) << i;
+        EXPECT_EQ(dst.At(39, 0), 0x5A5A);  // outside the rectangle
     }
 }
 
@@ -255,18 +272,19 @@ TEST(ColorFilterBlt, Modes) {
             {10, 31, gMax, 31, White(*f), White(*f)},
             {11, 31, gMax, 31, 0, 0},
         };
-        for (const Case& c : cases) {
-            SCOPED_TRACE("mode " + std::to_string(c.mode));
-            TestSurface src(8, 2, *f), temp(8, 2, *f);
-            src.Fill(Pack(*f, c.r, c.g, c.b));
-            temp.Fill(0x2222);
-            // Width 5 from column 1: pairs at 0-1 and 2-3, column 4 alone by the even rule.
-            ColorFilterBlt(c.mode, PlatRect{1, 0, 6, 2}, temp, src);
-            for (int y = 0; y < 2; ++y) {
-                for (int x = 0; x < 5; ++x) EXPECT_EQ(temp.At(x, y), x % 2 == 0 ? c.even : c.odd) << x;
-                EXPECT_EQ(temp.At(5, y), 0x2222);
+        for (const Case& c : cases)
+            for (int w : {5, 35}) {
+                SCOPED_TRACE("mode " + std::to_string(c.mode) + " width " + std::to_string(w));
+                TestSurface src(40, 2, *f), temp(40, 2, *f);
+                src.Fill(Pack(*f, c.r, c.g, c.b));
+                temp.Fill(0x2222);
+                // An odd width from column 1: pairs, then the last column alone by the even rule.
+                ColorFilterBlt(c.mode, PlatRect{1, 0, 1 + w, 2}, temp, src);
+                for (int y = 0; y < 2; ++y) {
+                    for (int x = 0; x < w; ++x) EXPECT_EQ(temp.At(x, y), x % 2 == 0 ? c.even : c.odd) << x;
+                    EXPECT_EQ(temp.At(w, y), 0x2222);
+                }
             }
-        }
     }
 }
 
@@ -321,7 +339,7 @@ TEST(EffectBlitters, BlockOnePixelOutDrawsNothing) {
     UseFormat(kRgb565);
     auto kernels = std::make_unique<BlendKernels>(1, 640, 480);
     gBlendKernels = kernels.get();
-    using Effect = std::function<void(VideoSurface* src, VideoSurface* dst, PlatRect r, int x, int y)>;
+    using Effect = std::function<void(VideoSurface * src, VideoSurface * dst, PlatRect r, int x, int y)>;
     // The filter always writes to tempScreen's corner: its destination block is out when the
     // rectangle is wider or taller than tempScreen, shown by a destination position past 4.
     const std::pair<const char*, Effect> effects[] = {
@@ -359,10 +377,10 @@ TEST(EffectBlitters, BlockOnePixelOutDrawsNothing) {
         int x, y;
     };
     const Shift shifts[] = {
-        {"inside", {0, 0, 8, 8}, 2, 2},       {"source left", {-1, 0, 7, 8}, 2, 2},
-        {"source top", {0, -1, 8, 7}, 2, 2},  {"source right", {1, 0, 9, 8}, 2, 2},
+        {"inside", {0, 0, 8, 8}, 2, 2},        {"source left", {-1, 0, 7, 8}, 2, 2},
+        {"source top", {0, -1, 8, 7}, 2, 2},   {"source right", {1, 0, 9, 8}, 2, 2},
         {"source bottom", {0, 1, 8, 9}, 2, 2}, {"dest left", {0, 0, 8, 8}, -1, 2},
-        {"dest top", {0, 0, 8, 8}, 2, -1},    {"dest right", {0, 0, 8, 8}, 5, 2},
+        {"dest top", {0, 0, 8, 8}, 2, -1},     {"dest right", {0, 0, 8, 8}, 5, 2},
         {"dest bottom", {0, 0, 8, 8}, 2, 5},
     };
     for (const auto& [name, effect] : effects)

@@ -143,7 +143,7 @@ TEST_F(GameModeTest, CdTrackLoopCounter) {
 // The campaign cycle with the scene classes as they stand: clicks start a new game and end
 // the stage.
 TEST_F(GameModeTest, NewGameWalksTheCampaignCycle) {
-    Start("2 down left\n3 up left\n7 down left\n");
+    Start("2 down left\n3 up left\n");
     gGameMode = MODE_OPENING;
     std::vector<int32_t> modes;
     for (int frame = 1; frame <= 9; ++frame) {
@@ -176,12 +176,14 @@ TEST_F(GameModeTest, NewGameWalksTheCampaignCycle) {
             ASSERT_NE(gStageScript, nullptr);
             EXPECT_EQ(gStageScript->stage, 1);
             EXPECT_EQ(TreasureList[0], 4);
+            // The stage's script reaching its end hands the campaign on to the next stage.
+            gStageScript->state = SCRIPT_END;
         }
-        if (frame == 7) {
+        if (frame == 6) {
             EXPECT_EQ(gStage, 2);
         }
     }
-    EXPECT_EQ(modes, (std::vector<int32_t>{2, 3, 10, 7, 6, 6, 3, 10, 7}));
+    EXPECT_EQ(modes, (std::vector<int32_t>{2, 3, 10, 7, 6, 3, 10, 7, 6}));
     EXPECT_EQ(gStageCounter, 2);
     EXPECT_EQ(gNextStage, 3);
 }

@@ -42,7 +42,9 @@ inline uint16_t Pack(const Format16& f, int r, int g, int b) {
 inline int Red(const Format16& f, uint16_t p) { return (p & f.pixel.redMask) >> f.pixel.redShift; }
 inline int Green(const Format16& f, uint16_t p) { return (p & f.pixel.greenMask) >> f.pixel.greenShift; }
 inline int Blue(const Format16& f, uint16_t p) { return (p & f.pixel.blueMask) >> f.pixel.blueShift; }
-inline uint16_t White(const Format16& f) { return static_cast<uint16_t>(f.pixel.redMask | f.pixel.greenMask | f.pixel.blueMask); }
+inline uint16_t White(const Format16& f) {
+    return static_cast<uint16_t>(f.pixel.redMask | f.pixel.greenMask | f.pixel.blueMask);
+}
 
 // A zero-filled surface in the format, released with the object.
 class TestSurface {

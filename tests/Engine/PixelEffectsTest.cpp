@@ -65,8 +65,8 @@ TEST(AnalyseBlendFormat, FadeTable) {
         EXPECT_EQ(gBlueShift, f->pixel.blueShift);
         EXPECT_EQ(gGreenMax, f->plat.greenMask);
         for (uint32_t v = 0; v < width; ++v) {
-            EXPECT_EQ(gFadeTable[v], 0);                   // row 0
-            EXPECT_EQ(gFadeTable[255 * width + v], v);     // row 255
+            EXPECT_EQ(gFadeTable[v], 0);                // row 0
+            EXPECT_EQ(gFadeTable[255 * width + v], v);  // row 255
         }
         EXPECT_EQ(gFadeTable[128 * width + 31], 16);  // 31 x 128 / 255 = 15.56
         EXPECT_EQ(gFadeTable[100 * width + 3], 1);    // 1.18
@@ -161,7 +161,8 @@ TEST_F(CanvasTest, MaskedTranslucencyFollowsTheBackMapUnderTheCamera) {
                     want = d;
                 } else if ((i == 4 || i == 5) && j < 2) {
                     auto c = [](int sc, int dc) { return dc + static_cast<int>(std::floor((sc - dc) * 120 / 256.0)); };
-                    want = Pack(*f, c(Red(*f, s), Red(*f, d)), c(Green(*f, s), Green(*f, d)), c(Blue(*f, s), Blue(*f, d)));
+                    want =
+                        Pack(*f, c(Red(*f, s), Red(*f, d)), c(Green(*f, s), Green(*f, d)), c(Blue(*f, s), Blue(*f, d)));
                 }
                 EXPECT_EQ(Canvas().At(20 + i, 10 + j), want) << i << "," << j;
             }
@@ -288,8 +289,8 @@ TEST_F(CanvasTest, CrossFade) {
         EXPECT_EQ(Canvas().At(31, 41), background.At(31, 41));
         const uint16_t s = picture.At(5, 4), b = background.At(35, 44);
         auto c = [](int pc, int bc) { return bc + static_cast<int>(std::floor((pc - bc) * 128 / 256.0)); };
-        EXPECT_EQ(Canvas().At(35, 44), Pack(*f, c(Red(*f, s), Red(*f, b)), c(Green(*f, s), Green(*f, b)),
-                                            c(Blue(*f, s), Blue(*f, b))));
+        EXPECT_EQ(Canvas().At(35, 44),
+                  Pack(*f, c(Red(*f, s), Red(*f, b)), c(Green(*f, s), Green(*f, b)), c(Blue(*f, s), Blue(*f, b))));
 
         // The moving level: capped at 200 ms, clamped at 0 with a bounce (level 0: background).
         gCrossFadeLevel = 1.0;
@@ -306,6 +307,73 @@ TEST_F(CanvasTest, CrossFade) {
     gFrameDelta = 0;
     gCrossFadeLevel = 1.0;
     gCrossFadeRate = -0.1;
+}
+
+// The kernels on blocks wider than a vector, against their per-pixel formulas.
+TEST_F(CanvasTest, KernelsOnWideBlocksFollowTheirFormulas) {
+    for (const Format16* f : kAllFormats) {
+        SCOPED_TRACE(f->name);
+        Use(*f);
+        auto blend = [f](uint16_t s, uint16_t d, int a) {
+            auto c = [a](int sc, int dc) { return dc + static_cast<int>(std::floor((sc - dc) * a / 256.0)); };
+            return Pack(*f, c(Red(*f, s), Red(*f, d)), c(Green(*f, s), Green(*f, d)), c(Blue(*f, s), Blue(*f, d)));
+        };
+        auto add = [f](uint16_t s, uint16_t d) {
+            return Pack(*f, std::min(Red(*f, s) + Red(*f, d), 31),
+                        std::min<int>(Green(*f, s) + Green(*f, d), f->pixel.greenMax),
+                        std::min(Blue(*f, s) + Blue(*f, d), 31));
+        };
+        TestSurface sprite(37, 3, *f), background(640, 480, *f);
+        sprite.Noise(51);
+        for (int x = 0; x < 37; x += 7) sprite.Set(x, 1, 0);
+        background.Noise(52);
+        Canvas().Noise(53);
+        const auto before = Canvas().Pixels();
+        gBackMap = AllocGrid(640, 480);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; x += 3) gBackMap[y][x] = 1;
+        gTranslucentAlpha = 99;
+        AdditiveBlt(PlatRect{5, 10, 42, 13}, PlatRect{0, 0, 0, 0}, sprite);
+        MaskedTranslucentBlt(PlatRect{5, 20, 42, 23}, PlatRect{0, 0, 0, 0}, sprite);
+        CrossFade(5, 30, background, sprite, PlatRect{0, 0, 37, 3}, 77);
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 37; ++i) {
+                const uint16_t s = sprite.At(i, j);
+                const uint16_t d1 = before[(10 + j) * 640 + 5 + i], d2 = before[(20 + j) * 640 + 5 + i];
+                const uint16_t b = background.At(5 + i, 30 + j);
+                EXPECT_EQ(Canvas().At(5 + i, 10 + j), s == 0 ? d1 : add(s, d1)) << i << "," << j;
+                const bool behind = (5 + i) % 3 == 0;
+                EXPECT_EQ(Canvas().At(5 + i, 20 + j), s == 0 ? d2 : behind ? blend(s, d2, 99) : s) << i << "," << j;
+                EXPECT_EQ(Canvas().At(5 + i, 30 + j), s == 0 ? b : blend(s, b, 77)) << i << "," << j;
+            }
+        FreeGrid(gBackMap);
+        gBackMap = nullptr;
+    }
+    gTranslucentAlpha = 120;
+}
+
+// The fade at every level gives the table's entries, for every channel value.
+TEST_F(CanvasTest, FadeFollowsTheTableAtEveryLevel) {
+    for (const Format16* f : kAllFormats) {
+        SCOPED_TRACE(f->name);
+        Use(*f);
+        TestSurface ramp(64, 1, *f);
+        for (int v = 0; v < 64; ++v) ramp.Set(v, 0, Pack(*f, v % 32, v % (f->pixel.greenMax + 1), 31 - v % 32));
+        SurfaceDesc src, dst;
+        ASSERT_TRUE(LockDesc(ramp, &src));
+        ASSERT_TRUE(LockDesc(Canvas(), &dst));
+        for (int level = 0; level < 255; ++level) {
+            FadeKernel(dst, 0, level, src, 0, 0, 64, 1, level);
+            const uint8_t* row = gFadeTable + level * gFadeTableWidth;
+            for (int v = 0; v < 64; ++v) {
+                const uint16_t p = ramp.At(v, 0);
+                ASSERT_EQ(Canvas().At(v, level), Pack(*f, row[Red(*f, p)], row[Green(*f, p)], row[Blue(*f, p)]))
+                    << "level " << level << " v " << v;
+            }
+        }
+        UnlockDesc(Canvas());
+        UnlockDesc(ramp);
+    }
 }
 
 // None of these clip: one pixel out on any side draws nothing.

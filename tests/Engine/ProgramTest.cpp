@@ -87,16 +87,16 @@ TEST_F(ProgramTest, RunsItsFramesAndEndsThroughTheTeardown) {
 
 // A new game through the scenes as they stand: title, market, world map, stage, next stage.
 TEST_F(ProgramTest, ClicksWalkTheCampaign) {
-    testsupport::WriteFile(dir_ / "input.txt", "3 down left\n4 up left\n9 down left\n");
+    testsupport::WriteFile(dir_ / "input.txt", "3 down left\n4 up left\n");
     const auto result =
         Run(data_, {{"TAVRENIX_FRAMES", "12"}, {"TAVRENIX_INPUT", (dir_ / "input.txt").string()}});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     std::vector<std::string> shell;
     for (const auto& line : Lines(testsupport::ReadFile(trace())))
         if (line.find(" mode ") != std::string::npos || line.find(" teardown") != std::string::npos) shell.push_back(line);
-    const std::vector<std::string> expected = {"1 mode 1 2",  "3 mode 2 3",   "4 mode 3 10",  "5 mode 10 7",
-                                               "6 mode 7 6",  "9 mode 6 3",   "10 mode 3 10", "11 mode 10 7",
-                                               "12 mode 7 6", "12 teardown"};
+    // The new game reaches stage 1, whose script then runs its battle until the frames run out.
+    const std::vector<std::string> expected = {"1 mode 1 2", "3 mode 2 3", "4 mode 3 10",
+                                               "5 mode 10 7", "6 mode 7 6", "12 teardown"};
     EXPECT_EQ(shell, expected);
 }
 

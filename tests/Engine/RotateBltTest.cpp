@@ -64,7 +64,8 @@ TEST(RotateBlt, UnrotatedScreenShiftsByAColumnAndLagsByRows) {
         RotateBlt(src, dst, 320, 240, 0.0, 1.0, &r);
         const int64_t dv = 480 * 65536 / 481;
         for (int y = 0; y < 480; y += 7)
-            for (int x = 0; x < 639; x += 5) ASSERT_EQ(dst.At(x, y), Code(x + 1, static_cast<int>(y * dv >> 16))) << x << "," << y;
+            for (int x = 0; x < 639; x += 5)
+                ASSERT_EQ(dst.At(x, y), Code(x + 1, static_cast<int>(y * dv >> 16))) << x << "," << y;
         EXPECT_EQ(dst.At(0, 0), Code(1, 0));
         EXPECT_EQ(dst.At(638, 479), Code(639, 477));
         for (int y = 0; y < 480; ++y) EXPECT_EQ(dst.At(639, y), 0xABCD);
@@ -113,7 +114,7 @@ TEST(RotateBlt, ClipsToTheClipRectangleAndTheDestination) {
     {
         TestSurface dst(640, 480, kRgb555);
         RotateBlt(src, dst, 50, 420, 0.0, 1.0, &r);  // corners (-50, 320) to (150, 520)
-        EXPECT_EQ(dst.At(0, 479) & 0x1FF, 51);      // column 0 shows texture column 51
+        EXPECT_EQ(dst.At(0, 479) & 0x1FF, 51);       // column 0 shows texture column 51
         EXPECT_NE(dst.At(100, 479), 0);
         EXPECT_EQ(dst.At(150, 400), 0);
     }

@@ -220,7 +220,9 @@ TEST_P(SpriteDrawFormatTest, EffectModesPassTheClippedRectangles) {
         EXPECT_TRUE(Snapshot() == expected);
         // On BGR 565 the kernel library and the paired blitters (tint, shadow) draw nothing.
         const bool drawsOnBgr = c.mode != DRAW_SCREEN && c.mode != DRAW_TINT && c.mode != DRAW_SHADOW;
-        if (GetParam().redShift != 0 || drawsOnBgr) EXPECT_FALSE(Snapshot() == before);
+        if (GetParam().redShift != 0 || drawsOnBgr) {
+            EXPECT_FALSE(Snapshot() == before);
+        }
 
         Restore(before);
         if (c.mode == DRAW_TINT) continue;  // DrawFramePart rolls its tint (below)

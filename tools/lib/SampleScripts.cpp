@@ -1,3 +1,97 @@
-#include "SampleData.h"
+// The stage scripts of the sample tree, one for each sample stage (1, 2 and 30): the map, the
+// units, the camera, a line of dialogue, the battle until the stage ends and its two outcome
+// blocks.
+#include <cstdio>
+#include <string>
 
-bool WriteSampleScripts(const std::filesystem::path&) { return true; }
+#include "SampleData.h"
+#include "ScriptAssembler.h"
+
+namespace {
+
+// Stage 1 (17 x 20 tiles): two party members against two enemies, an actor who walks off.
+constexpr const char* kStage1 = R"(# stage 1
+load_map 1
+cd_track 4
+add_party_unit 3 10 0 4
+add_party_unit 3 12 1 4
+add_enemy_unit 12 10 20 3  1 30 0 4  10 6 3 4 5  0 0 0 1 0 0
+add_enemy_unit 13 12 21 3  1 26 0 4  9 5 3 4 6  1 0 0 1 0 0
+add_actor 5 11 0 4
+camera 103 110 2
+wait_actors
+say 0 2 0 0 "적이 다가온다.^모두 준비해라!#"
+walk_actor 5 11 0 8 11 5
+wait 500
+pre_battle
+battle 0
+branch_a
+say 0 2 0 1 "우리가 이겼다!#"
+run
+end
+branch_b
+say 0 2 1 1 "다음에는 지지 않겠어.#"
+run
+end
+)";
+
+// Stage 2 (12 x 20 tiles): a party member and an ally against an enemy; the battle hands the
+// stage back at turn 3 for a line, then runs to its end.
+constexpr const char* kStage2 = R"(# stage 2
+load_map 2
+cd_track 5
+add_party_unit 2 4 0 2
+add_ally_unit 4 4 30 2  2 40 10 4  8 8 4 4 4  0 0 0 4 0 0
+add_enemy_unit 6 15 22 1  2 35 5 4  11 7 3 3 5  2 0 0 1 0 0
+camera 2 3 3
+say 0 2 0 2 "이 길을 지나야 한다.#"
+pre_battle
+battle 3
+say 0 2 0 0 "조금만 더 버텨라!#"
+battle 0
+branch_a
+say 0 2 0 1 "길이 열렸다.#"
+run
+end
+branch_b
+say 0 2 0 3 "물러서자.#"
+run
+end
+)";
+
+// Stage 30 (12 x 10 tiles, no back-map): snow, a sound and a short wait before the battle.
+constexpr const char* kStage30 = R"(# stage 30
+load_map 30
+cd_track 6
+snow 40
+add_party_unit 1 5 0 4
+add_enemy_unit 9 5 23 3  3 50 10 3  12 9 4 5 4  0 0 0 1 0 0
+camera 101 101 1
+sound 36
+say 0 2 0 0 "눈이 내린다.#"
+wait 300
+pre_battle
+battle 0
+branch_a
+say 0 2 0 1 "눈 속의 싸움이 끝났다.#"
+run
+end
+branch_b
+say 0 2 0 3 "너무 춥다...#"
+run
+end
+)";
+
+bool Write(const std::filesystem::path& root, const char* file, const char* text) {
+    std::string error;
+    if (WriteScriptFile(root / "Tavrenix" / "Script" / file, text, &error)) return true;
+    std::fprintf(stderr, "%s: %s\n", file, error.c_str());
+    return false;
+}
+
+}  // namespace
+
+bool WriteSampleScripts(const std::filesystem::path& root) {
+    return Write(root, "script001.sct", kStage1) && Write(root, "script002.sct", kStage2) &&
+           Write(root, "script030.sct", kStage30);
+}

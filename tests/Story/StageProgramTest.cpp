@@ -1,0 +1,58 @@
+// The built game run headless on the sample tree: a new game reaches the first stage, whose
+// script sets the stage up, plays its cut-scene and hands the stage to the battle.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(StageProgram, NewGameRunsTheFirstStagesScriptIntoItsBattle) {
+    testsupport::TempDir dir;
+    const fs::path data = dir / "data";
+    const std::string make = std::string(TAVRENIX_TOOLS_DIR) + "/make-sample-data";
+    ASSERT_EQ(std::system(("'" + make + "' '" + data.string() + "' >/dev/null").c_str()), 0);
+    testsupport::WriteFile(dir / "registry.ini", "[HKEY_LOCAL_MACHINE\\Software\\Kelvarin\\Tavrenix]\nVersion=1.73\nFolder=" +
+                                                     data.string() + "\n");
+    // The title menu starts a new game on a click; later clicks come before the battle is
+    // armed (no effect) and after (the battle starts).
+    std::string input = "3 down left\n4 up left\n";
+    for (int frame = 10; frame < 150; frame += 4)
+        input += std::to_string(frame) + " down left\n" + std::to_string(frame + 1) + " up left\n";
+    testsupport::WriteFile(dir / "input.txt", input);
+    const fs::path trace = dir / "trace.txt";
+    const auto result = testsupport::RunProgram(TAVRENIX_BINARY, data,
+                                                {{"TAVRENIX_HEADLESS", "1"},
+                                                 {"TAVRENIX_REGISTRY", (dir / "registry.ini").string()},
+                                                 {"TAVRENIX_TRACE", trace.string()},
+                                                 {"TAVRENIX_SEED", "1"},
+                                                 {"TAVRENIX_FRAMES", "200"},
+                                                 {"TAVRENIX_INPUT", (dir / "input.txt").string()}});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string log = testsupport::ReadFile(trace);
+    EXPECT_EQ(log.find(" fatal "), std::string::npos) << log;
+    EXPECT_EQ(log.find("script-error"), std::string::npos) << log;
+
+    // In this order: the stage starts, its map loads, the cut-scene waits, the opening panels,
+    // the pre-battle state, the click's battle start, the battle.
+    std::size_t at = 0;
+    for (const char* event : {" mode 7 6\n", " stage 1\n", " script 21\n", " sequence 1\n", " script 26\n",
+                              " sequence 2\n", " script 23\n"}) {
+        const std::size_t found = log.find(event, at);
+        ASSERT_NE(found, std::string::npos) << event << " after " << at << "\n" << log;
+        at = found;
+    }
+    // The battle runs on: the stage does not end, and the script stays in it.
+    EXPECT_EQ(log.find(" script ", at + 1), std::string::npos) << log;
+    EXPECT_EQ(log.find(" mode 6 3\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("200 teardown"), std::string::npos) << log;
+}
+
+}  // namespace
