@@ -8,6 +8,7 @@
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>
+#include <immintrin.h>
 #endif
 
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -188,12 +189,103 @@ struct PackedDodge {
     }
 };
 
+inline intptr_t DstPitchBytes() { return static_cast<intptr_t>(gKernelPitch) * 2; }
+
+#if defined(__x86_64__) || defined(__i386__)
+// The dodge without a division: 32 D x rcp(32 - S), rounded to the nearest. The reciprocal's
+// relative error is at most 1.5 x 2^-12 (the instruction's documented bound), so below 31.5 a
+// quotient moves by less than 31.5 x 3.7e-4 = 0.0116, while every exact quotient lies at least
+// 1 / (2 (32 - S)) >= 1 / 64 from a half; above 31.5 it stays above 31.5 and is capped to 31.
+// The same steps in 128-bit lanes (the plain build) and in 256-bit lanes (the AVX2 build).
+struct DodgeSse2 {
+    using V = __m128i;
+    static constexpr int kLanes = 8;
+    static V Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+    static void Store(uint8_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+    static V Half(V n32, V t32) {
+        return _mm_cvtps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(n32), _mm_rcp_ps(_mm_cvtepi32_ps(t32))));
+    }
+    static V Quotient(V n, V t) {
+        const V zero = _mm_setzero_si128();
+        const V lo = Half(_mm_unpacklo_epi16(n, zero), _mm_unpacklo_epi16(t, zero));
+        const V hi = Half(_mm_unpackhi_epi16(n, zero), _mm_unpackhi_epi16(t, zero));
+        return _mm_min_epi16(_mm_packs_epi32(lo, hi), _mm_set1_epi16(31));
+    }
+    template <int Shift>
+    static V Channel(V s, V d) {
+        const V mask = _mm_set1_epi16(31);
+        const V sc = _mm_and_si128(_mm_srli_epi16(s, Shift), mask);
+        const V dc = _mm_and_si128(_mm_srli_epi16(d, Shift), mask);
+        return _mm_slli_epi16(Quotient(_mm_slli_epi16(dc, 5), _mm_sub_epi16(_mm_set1_epi16(32), sc)), Shift);
+    }
+    static V Or3(V a, V b, V c) { return _mm_or_si128(_mm_or_si128(a, b), c); }
+};
+
+struct DodgeAvx2 {
+    using V = __m256i;
+    static constexpr int kLanes = 16;
+    [[gnu::target("avx2")]] static V Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+    [[gnu::target("avx2")]] static void Store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+    [[gnu::target("avx2")]] static V Half(V n32, V t32) {
+        return _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n32), _mm256_rcp_ps(_mm256_cvtepi32_ps(t32))));
+    }
+    [[gnu::target("avx2")]] static V Quotient(V n, V t) {
+        const V zero = _mm256_setzero_si256();
+        // The unpacking and the packing both work within 128-bit halves: the order is kept.
+        const V lo = Half(_mm256_unpacklo_epi16(n, zero), _mm256_unpacklo_epi16(t, zero));
+        const V hi = Half(_mm256_unpackhi_epi16(n, zero), _mm256_unpackhi_epi16(t, zero));
+        return _mm256_min_epi16(_mm256_packs_epi32(lo, hi), _mm256_set1_epi16(31));
+    }
+    template <int Shift>
+    [[gnu::target("avx2")]] static V Channel(V s, V d) {
+        const V mask = _mm256_set1_epi16(31);
+        const V sc = _mm256_and_si256(_mm256_srli_epi16(s, Shift), mask);
+        const V dc = _mm256_and_si256(_mm256_srli_epi16(d, Shift), mask);
+        return _mm256_slli_epi16(Quotient(_mm256_slli_epi16(dc, 5), _mm256_sub_epi16(_mm256_set1_epi16(32), sc)),
+                                 Shift);
+    }
+    [[gnu::target("avx2")]] static V Or3(V a, V b, V c) { return _mm256_or_si256(_mm256_or_si256(a, b), c); }
+};
+
+// The exact rule for the row ends: floor((64 D + t) / 2t) = floor(32 D / t + 1/2).
+inline int DodgeChannel(int s, int d) { return std::min(31, (64 * d + 32 - s) / (2 * (32 - s))); }
+
+#define DODGE_ROWS(Isa)                                                                                              \
+    const intptr_t dstPitch = DstPitchBytes();                                                                       \
+    constexpr int kRed = Is565 ? 11 : 10, kGreen = Is565 ? 6 : 5;                                                    \
+    for (int32_t j = 0; j < height; ++j) {                                                                           \
+        uint8_t* d = dst + j * dstPitch;                                                                             \
+        const uint8_t* s = src + static_cast<intptr_t>(j) * srcPitch;                                                \
+        int32_t i = 0;                                                                                               \
+        for (; i + Isa::kLanes <= width; i += Isa::kLanes) {                                                         \
+            const Isa::V sv = Isa::Load(s + 2 * i), dv = Isa::Load(d + 2 * i);                                      \
+            Isa::Store(d + 2 * i, Isa::Or3(Isa::Channel<kRed>(sv, dv), Isa::Channel<kGreen>(sv, dv),                 \
+                                           Isa::Channel<0>(sv, dv)));                                               \
+        }                                                                                                            \
+        for (; i < width; ++i) {                                                                                     \
+            using C = Channels<Is565>;                                                                               \
+            const uint16_t sp = Load16(s + 2 * i), dp = Load16(d + 2 * i);                                           \
+            Store16(d + 2 * i, C::Join(DodgeChannel(C::R(sp), C::R(dp)), DodgeChannel(C::G(sp), C::G(dp)),           \
+                                       DodgeChannel(C::B(sp), C::B(dp))));                                           \
+        }                                                                                                            \
+    }
+
+template <bool Is565>
+void DodgeRowsSse2(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height, int32_t srcPitch) {
+    DODGE_ROWS(DodgeSse2)
+}
+template <bool Is565>
+[[gnu::target("avx2")]] void DodgeRowsAvx2(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height,
+                                           int32_t srcPitch) {
+    DODGE_ROWS(DodgeAvx2)
+}
+#undef DODGE_ROWS
+#endif
+
 // ---- Forms ---------------------------------------------------------------------------------
 
 using KernelForm = void (*)(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height, int32_t srcPitch,
                             const BlitParams& params);
-
-inline intptr_t DstPitchBytes() { return static_cast<intptr_t>(gKernelPitch) * 2; }
 
 // Per pixel through the operation's tables (the P5 and P6 forms give the same pixels).
 template <typename Op>
@@ -249,6 +341,12 @@ void ClippedGroupForm(uint8_t* dst, const uint8_t* src, int32_t width, int32_t h
 // The dodge's P6 form: any width, the table's pixels, computed a vector at a time.
 template <bool Is565>
 void DodgeP6Form(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height, int32_t srcPitch, const BlitParams&) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (VectorUnitsAvx2())
+        DodgeRowsAvx2<Is565>(dst, src, width, height, srcPitch);
+    else
+        DodgeRowsSse2<Is565>(dst, src, width, height, srcPitch);
+#else
     const intptr_t dstPitch = DstPitchBytes();
     RunVectorised([=]() PV_BODY {
         const PackedDodge<Is565> op;
@@ -256,6 +354,7 @@ void DodgeP6Form(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height
             VectorRow(dst + j * dstPitch, src + static_cast<intptr_t>(j) * srcPitch, width,
                       [&op](int32_t, int32_t, const PixelVec& sv, PixelVec& dv) PV_BODY { dv = op(sv, dv); });
     });
+#endif
 }
 
 // Dispatch tables, index class + 5 x clipped + 10 x 565 (the names say which form sits where).

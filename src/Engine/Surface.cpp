@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Engine/AppShell.h"
+#include "Engine/CircularList.h"
 #include "Engine/Display.h"
 #include "Platform/Files.h"
 
@@ -48,6 +49,9 @@ uint16_t FromRgb565(uint16_t p, Layout layout) {
     }
 }
 
+// A field of a frame, 0 for a frame the set does not hold.
+int32_t FieldOf(const SpriteFrame* frame, int32_t SpriteFrame::*field) { return frame ? frame->*field : 0; }
+
 // BITMAPFILEHEADER + BITMAPINFOHEADER as the ".bmp" reader checks them.
 constexpr std::size_t kBmpFileHeader = 14;
 constexpr std::size_t kBmpInfoHeader = 40;
@@ -59,18 +63,14 @@ void RegisterSurface(VideoSurface* surface, const std::string& fileName) {
     SFNODE* node = new SFNODE;
     node->surface = surface;
     node->fileName = fileName;
-    node->next = gSurfaceList->next;
-    node->prev = gSurfaceList;
-    gSurfaceList->next->prev = node;
-    gSurfaceList->next = node;
+    ListLinkFirst(gSurfaceList, node);
 }
 
 bool UnregisterSurface(VideoSurface* surface) {
     if (gSurfaceList == nullptr || surface == nullptr) return false;
     for (SFNODE* node = gSurfaceList->next; node != gSurfaceList; node = node->next) {
         if (node->surface != surface) continue;
-        node->prev->next = node->next;
-        node->next->prev = node->prev;
+        ListUnlink(node);
         delete node;
         return true;
     }
@@ -151,22 +151,10 @@ const SpriteFrame* Surface::Frame(int64_t frame) const {
     return &frames[static_cast<std::size_t>(frame)];
 }
 
-int32_t Surface::GetFrameOffsetX(int64_t frame) const {
-    const SpriteFrame* f = Frame(frame);
-    return f ? f->offX : 0;
-}
-int32_t Surface::GetFrameOffsetY(int64_t frame) const {
-    const SpriteFrame* f = Frame(frame);
-    return f ? f->offY : 0;
-}
-int32_t Surface::GetFrameWidth(int64_t frame) const {
-    const SpriteFrame* f = Frame(frame);
-    return f ? f->width : 0;
-}
-int32_t Surface::GetFrameHeight(int64_t frame) const {
-    const SpriteFrame* f = Frame(frame);
-    return f ? f->height : 0;
-}
+int32_t Surface::GetFrameOffsetX(int64_t frame) const { return FieldOf(Frame(frame), &SpriteFrame::offX); }
+int32_t Surface::GetFrameOffsetY(int64_t frame) const { return FieldOf(Frame(frame), &SpriteFrame::offY); }
+int32_t Surface::GetFrameWidth(int64_t frame) const { return FieldOf(Frame(frame), &SpriteFrame::width); }
+int32_t Surface::GetFrameHeight(int64_t frame) const { return FieldOf(Frame(frame), &SpriteFrame::height); }
 
 void Surface::RestoreIfLost() {
     if (surface != nullptr && PlatIsSurfaceLost(surface)) PlatRestoreSurface(surface);

@@ -94,31 +94,40 @@ bool FillSoundBuffer(PlatSoundBuffer* buffer, const uint8_t* data, uint32_t coun
     return PlatWriteSoundBuffer(buffer, data, count);
 }
 
-PlatSoundBuffer* LoadStaticBuffer(PlatSoundDevice* device, const char* name) {
+namespace {
+
+// A wave's format and samples for the length of one call: a resource, or else the file.
+struct LoadedWave {
     WaveFormatRecord format;
     const uint8_t* data = nullptr;
     uint32_t size = 0;
-    std::vector<uint8_t>* view = nullptr;
-    if (!FindWaveResource(name, &format, &data, &size) && !MapWaveFile(name, &format, &data, &size, &view))
-        return nullptr;
-    PlatSoundBuffer* buffer = CreateFilledBuffer(device, format, data, size);
-    delete view;
-    return buffer;
+    std::vector<uint8_t>* view = nullptr;  // the file's bytes, which data points into
+
+    LoadedWave() = default;
+    LoadedWave(const LoadedWave&) = delete;
+    LoadedWave& operator=(const LoadedWave&) = delete;
+    ~LoadedWave() { delete view; }
+
+    bool Open(const char* name) {
+        return FindWaveResource(name, &format, &data, &size) || MapWaveFile(name, &format, &data, &size, &view);
+    }
+};
+
+}  // namespace
+
+PlatSoundBuffer* LoadStaticBuffer(PlatSoundDevice* device, const char* name) {
+    LoadedWave wave;
+    if (!wave.Open(name)) return nullptr;
+    return CreateFilledBuffer(device, wave.format, wave.data, wave.size);
 }
 
 // Positional sound has no meaning for this mixer: the same buffer as LoadStaticBuffer.
 PlatSoundBuffer* LoadStatic3DBuffer(PlatSoundDevice* device, const char* name) { return LoadStaticBuffer(device, name); }
 
 bool ReloadStaticBuffer(PlatSoundBuffer* buffer, const char* name) {
-    WaveFormatRecord format;
-    const uint8_t* data = nullptr;
-    uint32_t size = 0;
-    std::vector<uint8_t>* view = nullptr;
-    if (!FindWaveResource(name, &format, &data, &size) && !MapWaveFile(name, &format, &data, &size, &view))
-        return false;
-    bool ok = PlatRestoreSoundBuffer(buffer) && FillSoundBuffer(buffer, data, size);
-    delete view;
-    return ok;
+    LoadedWave wave;
+    if (!wave.Open(name)) return false;
+    return PlatRestoreSoundBuffer(buffer) && FillSoundBuffer(buffer, wave.data, wave.size);
 }
 
 WaveSound* CreateWaveSound(PlatSoundDevice* device, const char* name, int32_t bufferCount) {

@@ -1,6 +1,7 @@
 #include "Stage/DrawQueue.h"
 
 #include "BattleUI/BattleMenu.h"
+#include "Engine/CircularList.h"
 #include "Engine/GameMode.h"
 #include "Engine/PixelEffects.h"
 #include "Engine/Surface.h"
@@ -24,15 +25,11 @@ void Enqueue(int16_t mode, int32_t depth, int32_t x, int32_t y, const int32_t ad
     node->y = y;
     node->frame = frame;
     node->surface = surface;
-    node->next = gDrawQueue->next;
-    node->prev = gDrawQueue;
-    gDrawQueue->next->prev = node;
-    gDrawQueue->next = node;
+    ListLinkFirst(gDrawQueue, node);
 }
 
 void Unlink(DRAWNODE* node) {
-    node->prev->next = node->next;
-    node->next->prev = node->prev;
+    ListUnlink(node);
     delete node;
 }
 
@@ -52,8 +49,7 @@ void AnimateTranslucency() {
 void CreateDrawQueue() {
     DestroyDrawQueue();
     gDrawQueue = new DRAWNODE{};
-    gDrawQueue->next = gDrawQueue;
-    gDrawQueue->prev = gDrawQueue;
+    ListInit(gDrawQueue);
     gDrawQueueCount = 0;
 }
 

@@ -1,6 +1,7 @@
 #include "Story/ScriptActors.h"
 
 #include "BattleUI/BattleMenu.h"
+#include "Engine/CircularList.h"
 #include "Engine/Random.h"
 
 ScriptActors* gScriptActors = nullptr;
@@ -23,8 +24,7 @@ ACTORNODE* Find(ACTORNODE* sentinel, int32_t col, int32_t row, int32_t spriteId,
 
 ScriptActors::ScriptActors() {
     actors = new ACTORNODE();
-    actors->next = actors;
-    actors->prev = actors;
+    ListInit(actors);
 }
 
 ScriptActors::~ScriptActors() {
@@ -44,16 +44,12 @@ void ScriptActors::Add(int32_t col, int32_t row, int32_t spriteId, int32_t facin
     actor->x = col * 56 + 28;
     actor->y = row * 48 + 29;
     actor->facing = static_cast<int8_t>(facing >= 1 && facing <= 4 ? facing : Rand() % 4 + 1);
-    actor->next = actors->next;
-    actor->prev = actors;
-    actors->next->prev = actor;
-    actors->next = actor;
+    ListLinkFirst(actors, actor);
 }
 
 void ScriptActors::Remove(ACTORNODE* actor) {
     if (actor == nullptr || actor == actors) return;
-    actor->prev->next = actor->next;
-    actor->next->prev = actor->prev;
+    ListUnlink(actor);
     if (lastFound == actor) lastFound = nullptr;
     delete actor;
 }

@@ -38,6 +38,13 @@ UnitOperands ReadUnit(ScriptBuffer* buffer) {
     return u;
 }
 
+// Enemies and allies take the same operands.
+template <class Group>
+void AddUnitOf(Group* group, const UnitOperands& u) {
+    group->AddUnit(u.col, u.row, u.type, u.facing, u.v[0], u.v[1], u.v[2], u.v[3], u.v[4], u.v[5], u.v[6], u.v[7],
+                   u.v[8], u.v[9], u.v[10], u.v[11], u.v[12], u.v[13], u.v[14]);
+}
+
 // A tile on the loaded grids: no command writes or reads a grid outside it.
 bool TileOnMap(int32_t col, int32_t row) {
     return gStageMap != nullptr && gStageMap->HasStage() && col >= 0 && row >= 0 &&
@@ -92,8 +99,7 @@ void StageScript::CmdAddEnemyUnit(ScriptBuffer* buffer) {
     if (!AcceptTile(CMD_ADD_ENEMY_UNIT, u.col, u.row) ||
         !AcceptIndex(CMD_ADD_ENEMY_UNIT, "type", u.type, CACHED_CHARACTER_TYPES))
         return;
-    gEnemyUnitGroup->AddUnit(u.col, u.row, u.type, u.facing, u.v[0], u.v[1], u.v[2], u.v[3], u.v[4], u.v[5], u.v[6],
-                             u.v[7], u.v[8], u.v[9], u.v[10], u.v[11], u.v[12], u.v[13], u.v[14]);
+    AddUnitOf(gEnemyUnitGroup, u);
 }
 
 void StageScript::CmdAddAllyUnit(ScriptBuffer* buffer) {
@@ -102,8 +108,7 @@ void StageScript::CmdAddAllyUnit(ScriptBuffer* buffer) {
     if (!AcceptTile(CMD_ADD_ALLY_UNIT, u.col, u.row) ||
         !AcceptIndex(CMD_ADD_ALLY_UNIT, "type", u.type, CACHED_CHARACTER_TYPES))
         return;
-    gAllyUnitGroup->AddUnit(u.col, u.row, u.type, u.facing, u.v[0], u.v[1], u.v[2], u.v[3], u.v[4], u.v[5], u.v[6],
-                            u.v[7], u.v[8], u.v[9], u.v[10], u.v[11], u.v[12], u.v[13], u.v[14]);
+    AddUnitOf(gAllyUnitGroup, u);
 }
 
 void StageScript::CmdMoveCamera(ScriptBuffer* buffer) {

@@ -1,14 +1,14 @@
 #include "Units/AllyUnitGroup.h"
 
-#include "Stage/StageMap.h"
+#include "Engine/CircularList.h"
 #include "Units/PartyData.h"
+#include "Units/UnitPlacement.h"
 
 AllyUnitGroup* gAllyUnitGroup = nullptr;
 
 AllyUnitGroup::AllyUnitGroup() {
     sentinel = new PLNODE();
-    sentinel->next = sentinel;
-    sentinel->prev = sentinel;
+    ListInit(sentinel);
 }
 
 AllyUnitGroup::~AllyUnitGroup() {
@@ -22,8 +22,7 @@ void AllyUnitGroup::Draw() {}
 
 void AllyUnitGroup::RemoveUnit(LPPLNODE unit) {
     if (unit == nullptr || unit == sentinel) return;
-    unit->prev->next = unit->next;
-    unit->next->prev = unit->prev;
+    ListUnlink(unit);
     if (current == unit) current = nullptr;
     delete unit;
 }
@@ -53,15 +52,8 @@ void AllyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t faci
         AddSkill(unit, skill1);
         if (skill2 != 0) AddSkill(unit, skill2);
     }
-    unit->col = unit->undoCol = col;
-    unit->row = unit->undoRow = row;
-    unit->x = col * 56 + 28;
-    unit->y = row * 48 + 29;
-    if (gStageMap != nullptr && col >= 0 && row >= 0 && col < GridCols(gStageMap->mapGrid) &&
-        row < GridRows(gStageMap->mapGrid))
-        gStageMap->mapGrid[row][col] = static_cast<int8_t>(gStageMap->mapGrid[row][col] + OCCUPY_ALLY);
-    unit->next = sentinel->next;
-    unit->prev = sentinel;
-    sentinel->next->prev = unit;
-    sentinel->next = unit;
+    unit->undoCol = col;
+    unit->undoRow = row;
+    PlaceOnTile(*unit, col, row, OCCUPY_ALLY);
+    ListLinkFirst(sentinel, unit);
 }

@@ -32,7 +32,16 @@ int32_t PlayerSwings(const PLNODE& a) {
     return r > 50 ? 3 : 2;
 }
 
-int32_t EnemyVariant() { return RandomRange(0, 99) <= 50 ? ATTACK_VARIANT_A : ATTACK_VARIANT_B; }
+// An enemy picks its variant at random, then swings twice when the difficulty's rule says so
+// of a second roll.
+template <class TwiceRule>
+void PrepareEnemyAttack(ENNODE& a, TwiceRule twice) {
+    a.attackVariant = RandomRange(0, 99) <= 50 ? ATTACK_VARIANT_A : ATTACK_VARIANT_B;
+    const double r = RandomRange(0, 99);
+    a.swingCount = twice(r) ? 2 : 1;
+    a.attackElement = CharacterOf(a.type).element;
+    a.swingNo = 1;
+}
 
 }  // namespace
 
@@ -68,24 +77,15 @@ int32_t PrepareAttackPlPl(LPPLNODE attacker, LPPLNODE defender, int8_t) {
 
 int32_t PrepareAttackEnPl(LPENNODE attacker, LPPLNODE defender, int8_t) {
     if (attacker == nullptr || defender == nullptr) return 0;
-    ENNODE& a = *attacker;
-    a.attackVariant = EnemyVariant();
-    const double r = RandomRange(0, 99);
-    const bool twice = (gDifficulty == 2 && r >= 86) || (gDifficulty == 3 && r >= 75) || (gDifficulty == 4 && r >= 70);
-    a.swingCount = twice ? 2 : 1;
-    a.attackElement = CharacterOf(a.type).element;
-    a.swingNo = 1;
+    PrepareEnemyAttack(*attacker, [](double r) {
+        return (gDifficulty == 2 && r >= 86) || (gDifficulty == 3 && r >= 75) || (gDifficulty == 4 && r >= 70);
+    });
     return 0;
 }
 
 int32_t PrepareAttackEnEn(LPENNODE attacker, LPENNODE defender, int8_t) {
     if (attacker == nullptr || defender == nullptr) return 0;
-    ENNODE& a = *attacker;
-    a.attackVariant = EnemyVariant();
-    const double r = RandomRange(0, 99);
-    const bool twice = (gDifficulty == 2 && r >= 86) || (gDifficulty == 3 && r >= 50);
-    a.swingCount = twice ? 2 : 1;
-    a.attackElement = CharacterOf(a.type).element;
-    a.swingNo = 1;
+    PrepareEnemyAttack(*attacker,
+                       [](double r) { return (gDifficulty == 2 && r >= 86) || (gDifficulty == 3 && r >= 50); });
     return 0;
 }

@@ -1,13 +1,13 @@
 #include "Units/EnemyUnitGroup.h"
 
-#include "Stage/StageMap.h"
+#include "Engine/CircularList.h"
+#include "Units/UnitPlacement.h"
 
 EnemyUnitGroup* gEnemyUnitGroup = nullptr;
 
 EnemyUnitGroup::EnemyUnitGroup() {
     sentinel = new ENNODE();
-    sentinel->next = sentinel;
-    sentinel->prev = sentinel;
+    ListInit(sentinel);
 }
 
 EnemyUnitGroup::~EnemyUnitGroup() {
@@ -21,8 +21,7 @@ void EnemyUnitGroup::Draw() {}
 
 void EnemyUnitGroup::RemoveUnit(LPENNODE unit) {
     if (unit == nullptr || unit == sentinel) return;
-    unit->prev->next = unit->next;
-    unit->next->prev = unit->prev;
+    ListUnlink(unit);
     if (current == unit) current = nullptr;
     delete unit;
 }
@@ -54,15 +53,6 @@ void EnemyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t fac
     }
     unit->skills[count] = 84;
     unit->skillCount = count;
-    unit->col = col;
-    unit->row = row;
-    unit->x = col * 56 + 28;
-    unit->y = row * 48 + 29;
-    if (gStageMap != nullptr && col >= 0 && row >= 0 && col < GridCols(gStageMap->mapGrid) &&
-        row < GridRows(gStageMap->mapGrid))
-        gStageMap->mapGrid[row][col] = static_cast<int8_t>(gStageMap->mapGrid[row][col] + OCCUPY_ENEMY);
-    unit->next = sentinel->next;
-    unit->prev = sentinel;
-    sentinel->next->prev = unit;
-    sentinel->next = unit;
+    PlaceOnTile(*unit, col, row, OCCUPY_ENEMY);
+    ListLinkFirst(sentinel, unit);
 }

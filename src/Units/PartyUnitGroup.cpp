@@ -1,16 +1,16 @@
 #include "Units/PartyUnitGroup.h"
 
+#include "Engine/CircularList.h"
 #include "Engine/Surface.h"
-#include "Stage/StageMap.h"
 #include "Units/CharacterTable.h"
 #include "Units/PartyData.h"
+#include "Units/UnitPlacement.h"
 
 PartyUnitGroup* gPartyUnitGroup = nullptr;
 
 PartyUnitGroup::PartyUnitGroup() {
     units = new PLNODE();
-    units->next = units;
-    units->prev = units;
+    ListInit(units);
     for (int i = 0; i < 20; ++i) {
         bag[i] = ItemBag[i];
         if (bag[i] != 0) ++bagKinds;
@@ -36,8 +36,7 @@ void PartyUnitGroup::StartTurn() {
 
 void PartyUnitGroup::RemoveUnit(LPPLNODE unit) {
     if (unit == nullptr || unit == units) return;
-    unit->prev->next = unit->next;
-    unit->next->prev = unit->prev;
+    ListUnlink(unit);
     if (selected == unit) selected = nullptr;
     DeleteSurface(unit->sprites);  // a party member owns its sprite set
     delete unit;
@@ -61,15 +60,8 @@ void PartyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t fac
     unit->maxHp = unit->hp = r.maxHp < 1 ? 1 : r.maxHp;
     unit->maxMp = unit->mp = r.maxMp < 1 ? 1 : r.maxMp;
     unit->skills[0] = 84;
-    unit->col = unit->undoCol = col;
-    unit->row = unit->undoRow = row;
-    unit->x = col * 56 + 28;
-    unit->y = row * 48 + 29;
-    if (gStageMap != nullptr && col >= 0 && row >= 0 && col < GridCols(gStageMap->mapGrid) &&
-        row < GridRows(gStageMap->mapGrid))
-        gStageMap->mapGrid[row][col] = static_cast<int8_t>(gStageMap->mapGrid[row][col] + OCCUPY_PARTY);
-    unit->next = units->next;
-    unit->prev = units;
-    units->next->prev = unit;
-    units->next = unit;
+    unit->undoCol = col;
+    unit->undoRow = row;
+    PlaceOnTile(*unit, col, row, OCCUPY_PARTY);
+    ListLinkFirst(units, unit);
 }

@@ -10,35 +10,25 @@
 #include "Hardware/SoundManager.h"
 #include "Platform/Headless.h"
 #include "Platform/Input.h"
-#include "Platform/Settings.h"
 #include "Platform/Window.h"
+#include "ShellTestEnv.h"
 #include "Story/TitleMenu.h"
 #include "TestSupport.h"
 
 namespace {
 
 // A headless shell with the mouse acquired, fed by an input script.
-class AppShellTest : public ::testing::Test {
+class AppShellTest : public ShellTest {
 protected:
     void Start(const std::string& script = "") {
-        const auto path = dir_ / "input.txt";
-        testsupport::WriteFile(path, script);
-        setenv("TAVRENIX_HEADLESS", "1", 1);
-        setenv("TAVRENIX_INPUT", path.c_str(), 1);
-        unsetenv("TAVRENIX_TRACE");
-        unsetenv("TAVRENIX_FRAMES");
-        PlatReloadSettings();
-        gMainWnd = nullptr;  // the reload closed the windows
-        ASSERT_EQ(CreateMainWindow(), 1);
+        ASSERT_NO_FATAL_FAILURE(OpenShell(script));
         gAppActive = 1;
         ASSERT_EQ(InitInput(), 1);
     }
     void TearDown() override {
         ReleaseInput();
         ShutdownDisplay();
-        unsetenv("TAVRENIX_INPUT");
-        PlatReloadSettings();
-        gMainWnd = nullptr;
+        CloseShell();
         gMouseLeft = gMouseRight = gMouseLeftPrev = gMouseRightPrev = 0;
     }
     // Polls as GameFrame does, frame by frame.
@@ -57,8 +47,6 @@ protected:
         }
         return kinds;
     }
-
-    testsupport::TempDir dir_;
 };
 
 TEST_F(AppShellTest, HoldingAButtonGivesOneClick) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -16,10 +15,10 @@
 #include "Hardware/CdPlayer.h"
 #include "Hardware/SoundManager.h"
 #include "Platform/Headless.h"
-#include "Platform/Settings.h"
 #include "Platform/Time.h"
 #include "Platform/Video.h"
 #include "Platform/Window.h"
+#include "ShellTestEnv.h"
 #include "Stage/StageEnd.h"
 #include "Stage/StageScene.h"
 #include "Stage/StageSequence.h"
@@ -30,7 +29,6 @@
 #include "Story/StageScript.h"
 #include "Story/TitleMenu.h"
 #include "Story/WorldMap.h"
-#include "TestSupport.h"
 #include "Units/PartyData.h"
 #include "Units/UnitBusy.h"
 
@@ -44,21 +42,13 @@ void Drop(T*& object) {
 
 // The shell running headless (virtual clock from 0, display and mouse open), fed by an
 // input script; every scene object starts absent.
-class GameModeTest : public ::testing::Test {
+class GameModeTest : public ShellTest {
 protected:
     void SetUp() override { Start(""); }
     void Start(const std::string& script) {
-        const auto path = dir_ / "input.txt";
-        testsupport::WriteFile(path, script);
-        setenv("TAVRENIX_HEADLESS", "1", 1);
-        setenv("TAVRENIX_INPUT", path.c_str(), 1);
-        unsetenv("TAVRENIX_TRACE");
-        unsetenv("TAVRENIX_FRAMES");
         ShutdownDisplay();
         ReleaseInput();
-        PlatReloadSettings();
-        gMainWnd = nullptr;  // the reload closed the windows
-        ASSERT_EQ(CreateMainWindow(), 1);
+        ASSERT_NO_FATAL_FAILURE(OpenShell(script));
         ASSERT_EQ(InitDisplay(640, 480, 16), 1);
         gAppActive = 1;
         ASSERT_EQ(InitInput(), 1);
@@ -78,12 +68,8 @@ protected:
         DeleteSaveLoadScreen(gSaveLoadScreen);
         MainWndProc(gMainWnd, PLAT_MSG_DESTROY, 0, 0);
         gGameMode = 0;
-        unsetenv("TAVRENIX_INPUT");
-        PlatReloadSettings();
-        gMainWnd = nullptr;
+        CloseShell();
     }
-
-    testsupport::TempDir dir_;
 };
 
 // Mode 0 is no mode: the frame runs only its prologue.

@@ -11,6 +11,7 @@
 #include "BattleUI/BattleNotices.h"
 #include "BattleUI/CharInfoScreen.h"
 #include "BattleUI/MagicEffects.h"
+#include "Engine/CircularList.h"
 #include "Engine/GameMode.h"
 #include "Engine/Random.h"
 #include "Engine/Surface.h"
@@ -80,12 +81,9 @@ protected:
         u->agility = 50;
     }
 
-    template <class Node, class Sentinel>
-    static Node* Link(Node* u, Sentinel* sentinel) {
-        u->next = sentinel->next;
-        u->prev = sentinel;
-        sentinel->next->prev = u;
-        sentinel->next = u;
+    template <class Node>
+    static Node* Link(Node* u, Node* sentinel) {
+        ListLinkFirst(sentinel, u);
         return u;
     }
 
