@@ -139,10 +139,9 @@ struct Packed<KeyAlphaOp<Is565>> {
 template <bool Is565>
 struct Packed<ScreenOp<Is565>> {
     explicit Packed(const BlitParams&) {}
-    // ((D + S) << 5) - D S per channel, bits 5 to 9 kept.
-    PV_INLINE static PixelVec Lane(const PixelVec& s, const PixelVec& d) {
-        return ((((d + s) << 5) - d * s) >> 5) & 31;
-    }
+    // ((D + S) << 5) - D S per channel, bits 5 to 9 kept: at most 32 x 31 + 31, so the
+    // quotient is a channel value without masking.
+    PV_INLINE static PixelVec Lane(const PixelVec& s, const PixelVec& d) { return (((d + s) << 5) - d * s) >> 5; }
     PV_INLINE PixelVec operator()(const PixelVec& s, const PixelVec& d) const {
         constexpr int kRed = Is565 ? 11 : 10, kGreen = Is565 ? 6 : 5;
         return (Lane((s >> kRed) & 31, (d >> kRed) & 31) << kRed) |
@@ -153,13 +152,14 @@ struct Packed<ScreenOp<Is565>> {
 template <bool Is565>
 struct Packed<DarkenOp<Is565>> {
     explicit Packed(const BlitParams&) {}
-    // D (32 - S) per channel, bits 5 to 9 kept; D's green stays in place.
+    // D (32 - S) per channel, bits 5 to 9 kept; D's green stays in place. Blue and red are
+    // at most 31 x 32 >> 5 = 31, channel values without masking.
     PV_INLINE PixelVec operator()(const PixelVec& s, const PixelVec& d) const {
         constexpr int kRed = Is565 ? 11 : 10, kGreen = Is565 ? 6 : 5;
         constexpr uint16_t kGreenMask = 31 << kGreen;
-        const PixelVec blue = (((d & 31) * (32 - (s & 31))) >> 5) & 31;
+        const PixelVec blue = ((d & 31) * (32 - (s & 31))) >> 5;
         const PixelVec green = (((d & kGreenMask) * (32 - ((s >> kGreen) & 31))) >> 5) & kGreenMask;
-        const PixelVec red = (((((d >> kRed) & 31) * (32 - ((s >> kRed) & 31))) >> 5) & 31) << kRed;
+        const PixelVec red = ((((d >> kRed) & 31) * (32 - ((s >> kRed) & 31))) >> 5) << kRed;
         return red | green | blue;
     }
 };
@@ -196,14 +196,16 @@ inline intptr_t DstPitchBytes() { return static_cast<intptr_t>(gKernelPitch) * 2
 // relative error is at most 1.5 x 2^-12 (the instruction's documented bound), so below 31.5 a
 // quotient moves by less than 31.5 x 3.7e-4 = 0.0116, while every exact quotient lies at least
 // 1 / (2 (32 - S)) >= 1 / 64 from a half; above 31.5 it stays above 31.5 and is capped to 31.
-// The same steps in 128-bit lanes (the plain build) and in 256-bit lanes (the AVX2 build).
+// This is the plain build's form (128-bit lanes, no byte shuffles before SSSE3).
 struct DodgeSse2 {
     using V = __m128i;
     static constexpr int kLanes = 8;
     static V Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
     static void Store(uint8_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+    // Rounded by adding a half and truncating, whatever the rounding mode.
     static V Half(V n32, V t32) {
-        return _mm_cvtps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(n32), _mm_rcp_ps(_mm_cvtepi32_ps(t32))));
+        const __m128 q = _mm_mul_ps(_mm_cvtepi32_ps(n32), _mm_rcp_ps(_mm_cvtepi32_ps(t32)));
+        return _mm_cvttps_epi32(_mm_add_ps(q, _mm_set1_ps(0.5f)));
     }
     static V Quotient(V n, V t) {
         const V zero = _mm_setzero_si128();
@@ -212,45 +214,96 @@ struct DodgeSse2 {
         return _mm_min_epi16(_mm_packs_epi32(lo, hi), _mm_set1_epi16(31));
     }
     template <int Shift>
-    static V Channel(V s, V d) {
+    V Channel(V s, V d) const {
         const V mask = _mm_set1_epi16(31);
         const V sc = _mm_and_si128(_mm_srli_epi16(s, Shift), mask);
         const V dc = _mm_and_si128(_mm_srli_epi16(d, Shift), mask);
         return _mm_slli_epi16(Quotient(_mm_slli_epi16(dc, 5), _mm_sub_epi16(_mm_set1_epi16(32), sc)), Shift);
     }
-    static V Or3(V a, V b, V c) { return _mm_or_si128(_mm_or_si128(a, b), c); }
+    template <int Red, int Green>
+    V Pixels(V s, V d) const {
+        return _mm_or_si128(_mm_or_si128(Channel<Red>(s, d), Channel<Green>(s, d)), Channel<0>(s, d));
+    }
 };
+
+// The AVX2 build needs no floating point: round(32 D x M / 2^15) with M = round(2^15 / t)
+// (32767 for t = 1, where every D > 0 gives 32 D and is capped) equals the table at every
+// (S, D), as the tests check over all of them; M is looked up with byte shuffles.
+constexpr uint16_t DodgeMultiplier(int s) {
+    const int t = 32 - s;
+    const int m = (2 * 32768 + t) / (2 * t);
+    return static_cast<uint16_t>(m > 32767 ? 32767 : m);
+}
 
 struct DodgeAvx2 {
     using V = __m256i;
     static constexpr int kLanes = 16;
-    [[gnu::target("avx2")]] static V Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
-    [[gnu::target("avx2")]] static void Store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
-    [[gnu::target("avx2")]] static V Half(V n32, V t32) {
-        return _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n32), _mm256_rcp_ps(_mm256_cvtepi32_ps(t32))));
+    V lo0, lo1, hi0, hi1;  // M's low and high bytes for S 0..15 and 16..31, in both halves
+    [[gnu::target("avx2")]] DodgeAvx2() {
+        alignas(16) uint8_t bytes[4][16];
+        for (int k = 0; k < 16; ++k) {
+            bytes[0][k] = static_cast<uint8_t>(DodgeMultiplier(k) & 0xFF);
+            bytes[1][k] = static_cast<uint8_t>(DodgeMultiplier(16 + k) & 0xFF);
+            bytes[2][k] = static_cast<uint8_t>(DodgeMultiplier(k) >> 8);
+            bytes[3][k] = static_cast<uint8_t>(DodgeMultiplier(16 + k) >> 8);
+        }
+        auto both = [&bytes](int i) { return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[i])); };
+        lo0 = _mm256_broadcastsi128_si256(both(0));
+        lo1 = _mm256_broadcastsi128_si256(both(1));
+        hi0 = _mm256_broadcastsi128_si256(both(2));
+        hi1 = _mm256_broadcastsi128_si256(both(3));
     }
-    [[gnu::target("avx2")]] static V Quotient(V n, V t) {
-        const V zero = _mm256_setzero_si256();
-        // The unpacking and the packing both work within 128-bit halves: the order is kept.
-        const V lo = Half(_mm256_unpacklo_epi16(n, zero), _mm256_unpacklo_epi16(t, zero));
-        const V hi = Half(_mm256_unpackhi_epi16(n, zero), _mm256_unpackhi_epi16(t, zero));
-        return _mm256_min_epi16(_mm256_packs_epi32(lo, hi), _mm256_set1_epi16(31));
+    [[gnu::target("avx2")]] static V Load(const uint8_t* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const V*>(p));
+    }
+    [[gnu::target("avx2")]] static void Store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+    // M of each lane's S (0..31). The first index keeps S below 16 (a high byte or S >= 16
+    // sets bit 7, which gives 0), the second S - 16 for S >= 16.
+    [[gnu::target("avx2")]] V Multiplier(V sc) const {
+        const V first = _mm256_adds_epu8(sc, _mm256_set1_epi16(static_cast<int16_t>(0x8070)));
+        const V second = _mm256_sub_epi8(sc, _mm256_set1_epi16(0x1010));
+        const V lo = _mm256_or_si256(_mm256_shuffle_epi8(lo0, first), _mm256_shuffle_epi8(lo1, second));
+        const V hi = _mm256_or_si256(_mm256_shuffle_epi8(hi0, first), _mm256_shuffle_epi8(hi1, second));
+        return _mm256_or_si256(lo, _mm256_slli_epi16(hi, 8));
     }
     template <int Shift>
-    [[gnu::target("avx2")]] static V Channel(V s, V d) {
+    [[gnu::target("avx2")]] static V Quotient(V d, V m) {
         const V mask = _mm256_set1_epi16(31);
-        const V sc = _mm256_and_si256(_mm256_srli_epi16(s, Shift), mask);
         const V dc = _mm256_and_si256(_mm256_srli_epi16(d, Shift), mask);
-        return _mm256_slli_epi16(Quotient(_mm256_slli_epi16(dc, 5), _mm256_sub_epi16(_mm256_set1_epi16(32), sc)),
-                                 Shift);
+        const V q = _mm256_mulhrs_epi16(_mm256_slli_epi16(dc, 5), m);
+        return _mm256_slli_epi16(_mm256_min_epi16(q, mask), Shift);
     }
-    [[gnu::target("avx2")]] static V Or3(V a, V b, V c) { return _mm256_or_si256(_mm256_or_si256(a, b), c); }
+    template <int Shift>
+    [[gnu::target("avx2")]] V Channel(V s, V d) const {
+        const V sc = _mm256_and_si256(_mm256_srli_epi16(s, Shift), _mm256_set1_epi16(31));
+        return Quotient<Shift>(d, Multiplier(sc));
+    }
+    // Blue and green at once: S's blue in each lane's low byte and its green in the high byte
+    // index the same four shuffles; the two bytes of M are then sorted out per channel.
+    template <int Green>
+    [[gnu::target("avx2")]] V BlueGreen(V s, V d) const {
+        const V index = _mm256_or_si256(_mm256_and_si256(s, _mm256_set1_epi16(31)),
+                                        _mm256_and_si256(_mm256_slli_epi16(s, 8 - Green), _mm256_set1_epi16(0x1F00)));
+        const V first = _mm256_adds_epu8(index, _mm256_set1_epi8(0x70));
+        const V second = _mm256_sub_epi8(index, _mm256_set1_epi8(0x10));
+        const V lo = _mm256_or_si256(_mm256_shuffle_epi8(lo0, first), _mm256_shuffle_epi8(lo1, second));
+        const V hi = _mm256_or_si256(_mm256_shuffle_epi8(hi0, first), _mm256_shuffle_epi8(hi1, second));
+        const V byteMask = _mm256_set1_epi16(0x00FF);
+        const V blueM = _mm256_or_si256(_mm256_and_si256(lo, byteMask), _mm256_slli_epi16(hi, 8));
+        const V greenM = _mm256_or_si256(_mm256_srli_epi16(lo, 8), _mm256_andnot_si256(byteMask, hi));
+        return _mm256_or_si256(Quotient<0>(d, blueM), Quotient<Green>(d, greenM));
+    }
+    template <int Red, int Green>
+    [[gnu::target("avx2")]] V Pixels(V s, V d) const {
+        return _mm256_or_si256(Channel<Red>(s, d), BlueGreen<Green>(s, d));
+    }
 };
 
 // The exact rule for the row ends: floor((64 D + t) / 2t) = floor(32 D / t + 1/2).
 inline int DodgeChannel(int s, int d) { return std::min(31, (64 * d + 32 - s) / (2 * (32 - s))); }
 
 #define DODGE_ROWS(Isa)                                                                                              \
+    const Isa op;                                                                                                    \
     const intptr_t dstPitch = DstPitchBytes();                                                                       \
     constexpr int kRed = Is565 ? 11 : 10, kGreen = Is565 ? 6 : 5;                                                    \
     for (int32_t j = 0; j < height; ++j) {                                                                           \
@@ -259,8 +312,7 @@ inline int DodgeChannel(int s, int d) { return std::min(31, (64 * d + 32 - s) / 
         int32_t i = 0;                                                                                               \
         for (; i + Isa::kLanes <= width; i += Isa::kLanes) {                                                         \
             const Isa::V sv = Isa::Load(s + 2 * i), dv = Isa::Load(d + 2 * i);                                      \
-            Isa::Store(d + 2 * i, Isa::Or3(Isa::Channel<kRed>(sv, dv), Isa::Channel<kGreen>(sv, dv),                 \
-                                           Isa::Channel<0>(sv, dv)));                                               \
+            Isa::Store(d + 2 * i, op.template Pixels<kRed, kGreen>(sv, dv));                                       \
         }                                                                                                            \
         for (; i < width; ++i) {                                                                                     \
             using C = Channels<Is565>;                                                                               \
@@ -301,7 +353,8 @@ void TableForm(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height, 
 // `groups` groups of four pixels by the group rule.
 template <typename Op>
 PV_INLINE void GroupRun(uint8_t* d, const uint8_t* s, int32_t groups, const Packed<Op>& op) {
-    VectorRow(d, s, 4 * groups, [&op](int32_t, int32_t, const PixelVec& sv, PixelVec& dv) PV_BODY { dv = op(sv, dv); });
+    VectorRowLanewise(d, s, 4 * groups,
+                      [&op](int32_t, int32_t, const PixelVec& sv, PixelVec& dv) PV_BODY { dv = op(sv, dv); });
 }
 
 // Four pixels a step and no remainder: the width must be a multiple of four; a remainder is

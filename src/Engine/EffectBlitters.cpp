@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 
 #include "Engine/AppShell.h"
 #include "Engine/BlendKernels.h"
@@ -84,44 +85,56 @@ PV_INLINE PixelVec HalfVec(const PixelVec& p, uint16_t halfMask) { return (p & h
 
 // ---- Keyed alpha -------------------------------------------------------------------------
 
+// The channel layout is fixed when compiling (RGB 565 or RGB 555), so that every shift is
+// an immediate and no mask is spent on the top channel.
+template <uint32_t N>
+using Shift = std::integral_constant<uint32_t, N>;
+
+template <bool Is565>
 struct AlphaRuleBase {
-    PairFormat format;
+    static constexpr uint32_t kRedShift = Is565 ? 11 : 10;
+    static constexpr uint16_t kGreenMax = Is565 ? 63 : 31;
     int32_t alpha;  // 0 to 256
     uint16_t key;
 
     // d + floor(alpha x (s - d) / 256) per channel, in signed lanes (products within +-16128).
     PV_INLINE PixelVec Blend(const PixelVec& s, const PixelVec& d) const {
         const PixelVecSigned a = PixelVecSigned{} + static_cast<int16_t>(alpha);
-        auto one = [&](uint32_t shift, uint16_t max) PV_BODY {
-            const PixelVecSigned sc = reinterpret_cast<PixelVecSigned>((s >> shift) & max);
-            const PixelVecSigned dc = reinterpret_cast<PixelVecSigned>((d >> shift) & max);
-            return reinterpret_cast<PixelVec>(dc + (((sc - dc) * a) >> 8)) << shift;
+        auto one = [&](auto shift, uint16_t max) PV_BODY {
+            const PixelVecSigned sc = reinterpret_cast<PixelVecSigned>((s >> shift()) & max);
+            const PixelVecSigned dc = reinterpret_cast<PixelVecSigned>((d >> shift()) & max);
+            return reinterpret_cast<PixelVec>(dc + (((sc - dc) * a) >> 8)) << shift();
         };
-        return one(0, 31) | one(5, static_cast<uint16_t>(format.greenMax)) | one(format.redShift, 31);
+        return one(Shift<0>{}, 31) | one(Shift<5>{}, kGreenMax) | one(Shift<kRedShift>{}, 31);
     }
     PV_INLINE void First(const PixelVec& s, PixelVec& d) const { d = Select(Equal(s, key), d, Blend(s, d)); }
 };
 
-struct KeyedAlphaRule : AlphaRuleBase {
+template <bool Is565>
+struct KeyedAlphaRule : AlphaRuleBase<Is565> {
+    using Base = AlphaRuleBase<Is565>;
     // The pair formula: both pixels of a 32-bit word computed together, each channel biased by
     // 64 so that no half borrows from the other: per pixel d + floor(alpha (s - d + 64) / 256)
     // - floor(alpha / 4), masked to the channel. The products stay below 32768.
     PV_INLINE PixelVec PairBlend(const PixelVec& s, const PixelVec& d) const {
-        const uint16_t a = static_cast<uint16_t>(alpha), q = static_cast<uint16_t>(alpha / 4);
-        auto one = [&](uint32_t shift, uint16_t max) PV_BODY {
-            const PixelVec sc = (s >> shift) & max, dc = (d >> shift) & max;
-            return (((((sc + 64 - dc) * a) >> 8) + dc - q) & max) << shift;
+        const uint16_t a = static_cast<uint16_t>(this->alpha), q = static_cast<uint16_t>(this->alpha / 4);
+        auto one = [&](auto shift, uint16_t max) PV_BODY {
+            const PixelVec sc = (s >> shift()) & max, dc = (d >> shift()) & max;
+            return (((((sc + 64 - dc) * a) >> 8) + dc - q) & max) << shift();
         };
-        return one(0, 31) | one(5, static_cast<uint16_t>(format.greenMax)) | one(format.redShift, 31);
+        return one(Shift<0>{}, 31) | one(Shift<5>{}, Base::kGreenMax) | one(Shift<Base::kRedShift>{}, 31);
     }
-    PV_INLINE void Rest(const PixelVec& s, PixelVec& d) const { d = Select(Equal(s, key), d, PairBlend(s, d)); }
+    PV_INLINE void Rest(const PixelVec& s, PixelVec& d) const {
+        d = Select(Equal(s, this->key), d, PairBlend(s, d));
+    }
 };
 
-struct KeyedAlphaPerPixelRule : AlphaRuleBase {
-    PV_INLINE void Rest(const PixelVec& s, PixelVec& d) const { First(s, d); }
+template <bool Is565>
+struct KeyedAlphaPerPixelRule : AlphaRuleBase<Is565> {
+    PV_INLINE void Rest(const PixelVec& s, PixelVec& d) const { this->First(s, d); }
 };
 
-template <typename Rule>
+template <template <bool> class Rule>
 int32_t KeyedAlpha(VideoSurface* src, VideoSurface* dst, int32_t x, int32_t y, PlatRect r, uint16_t alpha,
                    uint16_t key) {
     LockedPair lock(src, dst);
@@ -130,11 +143,15 @@ int32_t KeyedAlpha(VideoSurface* src, VideoSurface* dst, int32_t x, int32_t y, P
     if (!format) return 0;
     const int32_t w = r.right - r.left, h = r.bottom - r.top;
     if (!BlockInside(lock.src, r.left, r.top, w, h) || !BlockInside(lock.dst, x, y, w, h)) return 0;
-    Rule rule{};
-    rule.format = *format;
-    rule.alpha = std::min<int32_t>(alpha, 256);
-    rule.key = key;
-    PairedRows(lock.dst, x, y, lock.src, r.left, r.top, w, h, 1, rule);
+    auto run = [&](auto rule) {
+        rule.alpha = std::min<int32_t>(alpha, 256);
+        rule.key = key;
+        PairedRows(lock.dst, x, y, lock.src, r.left, r.top, w, h, 1, rule);
+    };
+    if (format->redShift == 11)
+        run(Rule<true>{});
+    else
+        run(Rule<false>{});
     return 0;
 }
 

@@ -47,13 +47,13 @@ inline uint16_t BlendPixel(uint16_t s, uint16_t d, int64_t a) {
 }
 
 // D + floor((S - D) x a / 256) per channel, 0 <= a <= 256, in signed 16-bit lanes (the
-// products stay within +-16128).
+// products stay within +-16128); the result lies between D and S, a channel value.
 template <typename Format>
 PV_INLINE PixelVec BlendVec(const Format& f, const PixelVec& s, const PixelVec& d, const PixelVecSigned& a) {
     auto one = [&a](const auto& ch, const PixelVec& sp, const PixelVec& dp) PV_BODY {
         const PixelVecSigned sv = reinterpret_cast<PixelVecSigned>(ch.Get(sp));
         const PixelVecSigned dv = reinterpret_cast<PixelVecSigned>(ch.Get(dp));
-        return ch.Put(reinterpret_cast<PixelVec>(dv + (((sv - dv) * a) >> 8)));
+        return ch.PutInRange(reinterpret_cast<PixelVec>(dv + (((sv - dv) * a) >> 8)));
     };
     return one(f.r, s, d) | one(f.g, s, d) | one(f.b, s, d);
 }

@@ -75,6 +75,8 @@ struct VecChan {
     }
     PV_INLINE PixelVec Get(const PixelVec& p) const { return (p & mask) >> shift; }
     PV_INLINE PixelVec Put(const PixelVec& v) const { return (v << shift) & mask; }
+    // Put for a value known to be at most Max().
+    PV_INLINE PixelVec PutInRange(const PixelVec& v) const { return (v << shift) & mask; }
     PV_INLINE PixelVec Max() const { return maxValue; }
 };
 
@@ -82,6 +84,7 @@ template <uint16_t Mask, int Shift, uint16_t MaxValue = (Mask >> Shift)>
 struct FixedChan {
     PV_INLINE PixelVec Get(const PixelVec& p) const { return (p & Mask) >> Shift; }
     PV_INLINE PixelVec Put(const PixelVec& v) const { return (v << Shift) & Mask; }
+    PV_INLINE PixelVec PutInRange(const PixelVec& v) const { return v << Shift; }
     PV_INLINE PixelVec Max() const { return Splat(MaxValue); }
 };
 
@@ -159,6 +162,31 @@ PV_INLINE void VectorRow(uint8_t* d, const uint8_t* s, int32_t w, const Rule& ru
         rule(i, n, LoadPart(s + 2 * i, n), dv);
         StorePart(d + 2 * i, dv, n);
     }
+}
+
+// VectorRow for a rule that is the same pure function of each lane's source and destination
+// pixel (it reads neither the column nor n): a row end is done as the row's last full vector,
+// loaded before the row is written, so that its lanes over pixels already done give those
+// pixels again. Rows shorter than a vector, or whose source and destination overlap, take
+// VectorRow.
+template <typename Rule>
+PV_INLINE void VectorRowLanewise(uint8_t* d, const uint8_t* s, int32_t w, const Rule& rule) {
+    const auto da = reinterpret_cast<uintptr_t>(d), sa = reinterpret_cast<uintptr_t>(s);
+    const uintptr_t bytes = 2 * static_cast<uintptr_t>(w > 0 ? w : 0);
+    if (w <= kVecPixels || w % kVecPixels == 0 || !(da + bytes <= sa || sa + bytes <= da)) {
+        VectorRow(d, s, w, rule);
+        return;
+    }
+    const int32_t last = w - kVecPixels;
+    const PixelVec lastS = LoadVec(s + 2 * last);
+    PixelVec lastD = LoadVec(d + 2 * last);
+    for (int32_t i = 0; i + kVecPixels <= w; i += kVecPixels) {
+        PixelVec dv = LoadVec(d + 2 * i);
+        rule(i, kVecPixels, LoadVec(s + 2 * i), dv);
+        StoreVec(d + 2 * i, dv);
+    }
+    rule(last, kVecPixels, lastS, lastD);
+    StoreVec(d + 2 * last, lastD);
 }
 
 #pragma GCC diagnostic pop

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/PixelEffectsVector.h"
+
 namespace {
 
 enum class Op { kColorKey, kAlpha, kKeyAlpha, kScreen, kDarken, kDodge };
@@ -258,26 +260,31 @@ TEST(BlendKernelDispatch, UnknownClassRunsAsClassZero) {
 }
 
 // Every source and destination channel pair, grey pixels so that all three channels agree,
-// through the computed and the looked-up dodge forms.
+// through the computed dodge (its reciprocal form in both vector builds) and the looked-up one.
 TEST(BlendKernelDispatch, DodgeFormsMatchTheTableEverywhere) {
-    for (int is565 = 0; is565 < 2; ++is565)
-        for (int cpu : {CPU_OTHER, CPU_PENTIUM}) {
-            BlendKernels kernels(is565, 1024, 1);
-            kernels.SetCpuClass(cpu);
-            std::vector<uint16_t> src(1024), dst(1024);
-            for (int i = 0; i < 1024; ++i) {
-                const int sv[3] = {i / 32, i / 32, i / 32}, dv[3] = {i % 32, i % 32, i % 32};
-                src[i] = Join(is565 != 0, sv);
-                dst[i] = Join(is565 != 0, dv);
+    for (int plain = 0; plain < 2; ++plain) {
+        for (int is565 = 0; is565 < 2; ++is565)
+            for (int cpu : {CPU_OTHER, CPU_PENTIUM}) {
+                AllowVectorUnitsAvx2(plain == 0);
+                BlendKernels kernels(is565, 1024, 1);
+                kernels.SetCpuClass(cpu);
+                std::vector<uint16_t> src(1024), dst(1024);
+                for (int i = 0; i < 1024; ++i) {
+                    const int sv[3] = {i / 32, i / 32, i / 32}, dv[3] = {i % 32, i % 32, i % 32};
+                    src[i] = Join(is565 != 0, sv);
+                    dst[i] = Join(is565 != 0, dv);
+                }
+                kernels.DodgeBlt(reinterpret_cast<uint8_t*>(dst.data()),
+                                 reinterpret_cast<const uint8_t*>(src.data()), 0, 0, 1024, 1, 2048);
+                for (int i = 0; i < 1024; ++i) {
+                    const int want = gDodgeTable[i % 32][i / 32];
+                    const int v[3] = {want, want, want};
+                    ASSERT_EQ(dst[i], Join(is565 != 0, v))
+                        << "s " << i / 32 << " d " << i % 32 << " class " << cpu << " plain " << plain;
+                }
             }
-            kernels.DodgeBlt(reinterpret_cast<uint8_t*>(dst.data()), reinterpret_cast<const uint8_t*>(src.data()), 0, 0,
-                             1024, 1, 2048);
-            for (int i = 0; i < 1024; ++i) {
-                const int want = gDodgeTable[i % 32][i / 32];
-                const int v[3] = {want, want, want};
-                ASSERT_EQ(dst[i], Join(is565 != 0, v)) << "s " << i / 32 << " d " << i % 32 << " class " << cpu;
-            }
-        }
+    }
+    AllowVectorUnitsAvx2(true);
 }
 
 // Groups are read and written at any address.

@@ -50,8 +50,8 @@ class TurnPhaseTest : public testing::Test {
 protected:
     void SetUp() override {
         testsupport::WriteFile(env.root() / "Tavrenix/Script/script001.sct", std::string(4, '\0'));
-        const WaveSpec spec;
-        ASSERT_TRUE(SaveWave(env.root() / "Common/sound/magic/s_heal.wav", spec, WaveTone(spec, 0.05, 440, 440, 0.5)));
+        const WaveSpec waveSpec;
+        ASSERT_TRUE(SaveWave(env.root() / "Common/sound/magic/s_heal.wav", waveSpec, WaveTone(waveSpec, 0.05, 440, 440, 0.5)));
         gStageScript = new StageScript(1, 0);
         ASSERT_NE(gBattleMenu, nullptr);
         gStageScript->state = SCRIPT_BATTLE;
