@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "Engine/BlendKernels.h"
+#include "FrameBench.h"
 
 namespace {
 
-constexpr int kW = 640, kH = 480;
+using framebench::kH;
+using framebench::kW;
 constexpr uint16_t kKey = 0xF81F;
 
 struct Buffers {
@@ -49,31 +51,13 @@ void RunBlocks(benchmark::State& state, Fn fn) {
     for (auto _ : state) {
         fn(k, base, src + 2 * (y * kW + x), x, y, bw, bh, kW * 2);
         benchmark::ClobberMemory();
-        x += bw;
-        if (x + bw > kW) {
-            x = 0;
-            y += bh;
-            if (y + bh > kH) y = 0;
-        }
+        framebench::NextBlock(x, y, bw, bh);
     }
     state.SetItemsProcessed(state.iterations() * bw * bh);
     state.SetBytesProcessed(state.iterations() * bw * bh * 2);
 }
 
-void BM_Memcpy(benchmark::State& state) {
-    const int side = static_cast<int>(state.range(0));
-    const size_t bytes = side == 0 ? size_t(kW) * kH * 2 : size_t(side) * side * 2;
-    std::vector<uint8_t> a(size_t(kW) * kH * 2, 1), b(size_t(kW) * kH * 2);
-    size_t at = 0;
-    for (auto _ : state) {
-        std::memcpy(b.data() + at, a.data() + at, bytes);
-        benchmark::ClobberMemory();
-        at += bytes;
-        if (at + bytes > b.size()) at = 0;
-    }
-    state.SetItemsProcessed(state.iterations() * int64_t(bytes / 2));
-    state.SetBytesProcessed(state.iterations() * int64_t(bytes));
-}
+void BM_Memcpy(benchmark::State& state) { framebench::Memcpy(state); }
 BENCHMARK(BM_Memcpy)->Arg(0)->Arg(64);
 
 void BM_ColorKeyBlt(benchmark::State& state) {
@@ -129,12 +113,7 @@ void BM_SdlColorKeyBlit(benchmark::State& state) {
         SDL_Rect sr{x, y, bw, bh}, dr{x, y, bw, bh};
         SDL_BlitSurface(src, &sr, dst, &dr);
         benchmark::ClobberMemory();
-        x += bw;
-        if (x + bw > kW) {
-            x = 0;
-            y += bh;
-            if (y + bh > kH) y = 0;
-        }
+        framebench::NextBlock(x, y, bw, bh);
     }
     SDL_FreeSurface(src);
     SDL_FreeSurface(dst);

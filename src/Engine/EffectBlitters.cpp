@@ -343,18 +343,26 @@ void TintBlt(VideoSurface* dst, int32_t x, int32_t y, VideoSurface* src, const P
                TintRule{static_cast<uint16_t>(format->halfMask), key, tint, skipKey != 0});
 }
 
+// Locks the first surface, then the second; a failed lock is fatal with that surface's
+// message, and the first is unlocked again when the second fails.
+static bool LockBothOrReport(VideoSurface* first, SurfaceDesc* firstDesc, const char* firstFailure,
+                             VideoSurface* second, SurfaceDesc* secondDesc, const char* secondFailure) {
+    if (!LockDesc(first, firstDesc)) {
+        FatalError(firstFailure);
+        return false;
+    }
+    if (!LockDesc(second, secondDesc)) {
+        FatalError(secondFailure);
+        UnlockDesc(first);
+        return false;
+    }
+    return true;
+}
+
 void BrightenBlt(PlatRect dstRect, PlatRect srcRect, VideoSurface* transimage, VideoSurface* dst) {
     if (!RestoreIfLost(transimage) || !RestoreIfLost(dst)) return;
     SurfaceDesc d, s;
-    if (!LockDesc(dst, &d)) {
-        FatalError("lpBuffer->Lock() failed.");
-        return;
-    }
-    if (!LockDesc(transimage, &s)) {
-        FatalError("transimage->Lock() failed.");
-        UnlockDesc(dst);
-        return;
-    }
+    if (!LockBothOrReport(dst, &d, "lpBuffer->Lock() failed.", transimage, &s, "transimage->Lock() failed.")) return;
     const int32_t w = dstRect.right - dstRect.left, h = dstRect.bottom - dstRect.top;
     if (BlockInside(d, dstRect.left, dstRect.top, w, h) && BlockInside(s, srcRect.left, srcRect.top, w, h)) {
         WithDisplayFormat([&](auto format) {
@@ -377,15 +385,9 @@ void BrightenBlt(PlatRect dstRect, PlatRect srcRect, VideoSurface* transimage, V
 void ColorFilterBlt(uint32_t mode, PlatRect srcRect, VideoSurface* tempScreen, VideoSurface* src) {
     if (!RestoreIfLost(tempScreen) || !RestoreIfLost(src)) return;
     SurfaceDesc s, d;
-    if (!LockDesc(src, &s)) {
-        FatalError("lpBuffer->Lock() failed.");
+    if (!LockBothOrReport(src, &s, "lpBuffer->Lock() failed.", tempScreen, &d,
+                          "tempScreen->GetSurface()->Lock() failed."))
         return;
-    }
-    if (!LockDesc(tempScreen, &d)) {
-        FatalError("tempScreen->GetSurface()->Lock() failed.");
-        UnlockDesc(src);
-        return;
-    }
     const int32_t w = srcRect.right - srcRect.left, h = srcRect.bottom - srcRect.top;
     if (BlockInside(s, srcRect.left, srcRect.top, w, h) && BlockInside(d, 0, 0, w, h)) {
         // Column x and x + 1 as one pair; an odd width's last pixel alone, by the even rule
