@@ -4,7 +4,7 @@
 #include "SampleData.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
+    if (argc != 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: make-sample-data DIR\n");
         return 2;
     }
