@@ -5,10 +5,41 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TAVRENIX_BLIT_AVX2 1
+#endif
+
+#if defined(TAVRENIX_BLIT_AVX2)
+// Thirty-two pixels an iteration in 256-bit registers, for processors that have them.
+__attribute__((target("avx2"))) inline int32_t CopyRowKeyedAvx2(uint16_t* __restrict d, const uint16_t* __restrict s,
+                                                                 int32_t n, uint16_t key) {
+    const __m256i k = _mm256_set1_epi16(static_cast<short>(key));
+    int32_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 16));
+        __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i d1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + 16));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(s0, d0, _mm256_cmpeq_epi16(s0, k)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 16),
+                            _mm256_blendv_epi8(s1, d1, _mm256_cmpeq_epi16(s1, k)));
+    }
+    return i;
+}
+
+inline bool BlitHasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
 
 // Copies n pixels of s onto d, leaving d where s holds the key. s and d must not overlap.
 inline void CopyRowKeyed(uint16_t* __restrict d, const uint16_t* __restrict s, int32_t n, uint16_t key) {
     int32_t i = 0;
+#if defined(TAVRENIX_BLIT_AVX2)
+    if (n >= 256 && BlitHasAvx2()) i = CopyRowKeyedAvx2(d, s, n, key);  // wide rows only: a call costs more than short rows gain
+#endif
 #if defined(__SSE2__)
     const __m128i k = _mm_set1_epi16(static_cast<short>(key));
     // Sixteen pixels an iteration keep two loads in flight (about 1.5x faster than eight).

@@ -94,23 +94,29 @@ TEST_P(VideoFormatTest, SurfacesTakeTheSelectedFormat) {
     EXPECT_EQ(PlatDisplayFormat().redMask, GetParam().red);
 }
 
-// Keyed copies, wide enough for the eight-pixel inner loop and its tail.
+// Keyed copies, narrow and wide enough for every inner loop (32, 16 pixels) and its tail.
 TEST_P(VideoFormatTest, KeyedCopyLeavesKeyPixelsAndCopiesTheRest) {
     const uint16_t key = Colour(true, false, true);  // magenta in every format
     const uint16_t white = Colour(true, true, true), green = Colour(false, true, false);
+    for (const int width : {37, 301}) {
+        SurfacePtr src = Make(width, 3), dst = Make(width + 3, 5);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x) SetPx(src.get(), x, y, (x + y) % 3 == 0 ? key : white);
+        PlatSetColorKey(src.get(), key);
+        ASSERT_EQ(PlatFill(dst.get(), nullptr, green), PLAT_OK);
+
+        ASSERT_EQ(PlatBltFast(dst.get(), 2, 1, src.get(), nullptr, true), PLAT_OK);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < width + 3; ++x) {
+                bool inside = x >= 2 && x < width + 2 && y >= 1 && y < 4;
+                uint16_t want = inside && (x - 2 + y - 1) % 3 != 0 ? white : green;
+                ASSERT_EQ(Px(dst.get(), x, y), want) << width << ": " << x << "," << y;
+            }
+    }
     SurfacePtr src = Make(37, 3), dst = Make(40, 5);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 37; ++x) SetPx(src.get(), x, y, (x + y) % 3 == 0 ? key : white);
     PlatSetColorKey(src.get(), key);
-    ASSERT_EQ(PlatFill(dst.get(), nullptr, green), PLAT_OK);
-
-    ASSERT_EQ(PlatBltFast(dst.get(), 2, 1, src.get(), nullptr, true), PLAT_OK);
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 40; ++x) {
-            bool inside = x >= 2 && x < 39 && y >= 1 && y < 4;
-            uint16_t want = inside && (x - 2 + y - 1) % 3 != 0 ? white : green;
-            ASSERT_EQ(Px(dst.get(), x, y), want) << x << "," << y;
-        }
 
     // Without the key flag, the same copy is opaque: key pixels are copied too.
     ASSERT_EQ(PlatBltFast(dst.get(), 2, 1, src.get(), nullptr, false), PLAT_OK);
