@@ -134,24 +134,34 @@ struct KeyedAlphaPerPixelRule : AlphaRuleBase<Is565> {
     PV_INLINE void Rest(const PixelVec& s, PixelVec& d) const { this->First(s, d); }
 };
 
+// Locks the pair (source first), takes the display's format and checks that the source block
+// and the destination block lie inside their surfaces; only then runs the body.
+template <typename Body>
+void WithPairedBlock(VideoSurface* src, VideoSurface* dst, int32_t x, int32_t y, PlatRect r, const Body& body) {
+    LockedPair lock(src, dst);
+    if (!lock.locked) return;
+    const auto format = CurrentPairFormat();
+    if (!format) return;
+    const int32_t w = r.right - r.left, h = r.bottom - r.top;
+    if (!BlockInside(lock.src, r.left, r.top, w, h) || !BlockInside(lock.dst, x, y, w, h)) return;
+    body(lock, *format, r, w, h);
+}
+
 template <template <bool> class Rule>
 int32_t KeyedAlpha(VideoSurface* src, VideoSurface* dst, int32_t x, int32_t y, PlatRect r, uint16_t alpha,
                    uint16_t key) {
-    LockedPair lock(src, dst);
-    if (!lock.locked) return 0;
-    const auto format = CurrentPairFormat();
-    if (!format) return 0;
-    const int32_t w = r.right - r.left, h = r.bottom - r.top;
-    if (!BlockInside(lock.src, r.left, r.top, w, h) || !BlockInside(lock.dst, x, y, w, h)) return 0;
-    auto run = [&](auto rule) {
-        rule.alpha = std::min<int32_t>(alpha, 256);
-        rule.key = key;
-        PairedRows(lock.dst, x, y, lock.src, r.left, r.top, w, h, 1, rule);
-    };
-    if (format->redShift == 11)
-        run(Rule<true>{});
-    else
-        run(Rule<false>{});
+    WithPairedBlock(src, dst, x, y, r,
+                    [&](LockedPair& lock, const PairFormat& format, PlatRect, int32_t w, int32_t h) {
+        auto run = [&](auto rule) {
+            rule.alpha = std::min<int32_t>(alpha, 256);
+            rule.key = key;
+            PairedRows(lock.dst, x, y, lock.src, r.left, r.top, w, h, 1, rule);
+        };
+        if (format.redShift == 11)
+            run(Rule<true>{});
+        else
+            run(Rule<false>{});
+    });
     return 0;
 }
 
@@ -202,23 +212,19 @@ int32_t Sample(const SurfaceDesc& desc, int64_t offset) {
 
 void Glass(VideoSurface* dst, int32_t x, int32_t y, VideoSurface* src, const PlatRect* rect, bool extra) {
     if (rect == nullptr) return;
-    LockedPair lock(src, dst);
-    if (!lock.locked) return;
-    const auto format = CurrentPairFormat();
-    if (!format) return;
-    const PlatRect r = *rect;
-    const int32_t w = r.right - r.left, h = r.bottom - r.top;
-    if (!BlockInside(lock.src, r.left, r.top, w, h) || !BlockInside(lock.dst, x, y, w, h)) return;
-    const int64_t halfPitch = lock.src.pitch / 2;
-    const int64_t solidAt = halfPitch * (h / 2);
-    const int32_t samples[4] = {Sample(lock.src, 0), Sample(lock.src, solidAt), Sample(lock.src, solidAt + 2),
-                                extra ? Sample(lock.src, halfPitch * 120 + 66) : -1};
-    GlassRule rule{static_cast<uint16_t>(format->halfMask), {}, {}};
-    for (int k = 0; k < 4; ++k) {
-        rule.present[k] = samples[k] >= 0;
-        rule.colours[k] = static_cast<uint16_t>(samples[k] >= 0 ? samples[k] : 0);
-    }
-    PairedRows(lock.dst, x, y, lock.src, r.left, r.top, w, h, 1, rule);
+    WithPairedBlock(src, dst, x, y, *rect,
+                    [&](LockedPair& lock, const PairFormat& format, PlatRect r, int32_t w, int32_t h) {
+        const int64_t halfPitch = lock.src.pitch / 2;
+        const int64_t solidAt = halfPitch * (h / 2);
+        const int32_t samples[4] = {Sample(lock.src, 0), Sample(lock.src, solidAt), Sample(lock.src, solidAt + 2),
+                                    extra ? Sample(lock.src, halfPitch * 120 + 66) : -1};
+        GlassRule rule{static_cast<uint16_t>(format.halfMask), {}, {}};
+        for (int k = 0; k < 4; ++k) {
+            rule.present[k] = samples[k] >= 0;
+            rule.colours[k] = static_cast<uint16_t>(samples[k] >= 0 ? samples[k] : 0);
+        }
+        PairedRows(lock.dst, x, y, lock.src, r.left, r.top, w, h, 1, rule);
+    });
 }
 
 // ---- Channel-wise members (all three formats) --------------------------------------------
@@ -296,14 +302,10 @@ int32_t KeyedAlphaBltPerPixel(VideoSurface* src, VideoSurface* dst, int32_t x, i
 
 void ShadowBlt(VideoSurface* dst, int32_t x, int32_t y, VideoSurface* src, const PlatRect* srcRect) {
     if (srcRect == nullptr) return;
-    LockedPair lock(src, dst);
-    if (!lock.locked) return;
-    const auto format = CurrentPairFormat();
-    if (!format) return;
-    const PlatRect r = *srcRect;
-    const int32_t w = r.right - r.left, h = r.bottom - r.top;
-    if (!BlockInside(lock.src, r.left, r.top, w, h) || !BlockInside(lock.dst, x, y, w, h)) return;
-    PairedRows(lock.dst, x, y, lock.src, r.left, r.top, w, h, 1, ShadowRule{static_cast<uint16_t>(format->halfMask)});
+    WithPairedBlock(src, dst, x, y, *srcRect,
+                    [&](LockedPair& lock, const PairFormat& format, PlatRect r, int32_t w, int32_t h) {
+        PairedRows(lock.dst, x, y, lock.src, r.left, r.top, w, h, 1, ShadowRule{static_cast<uint16_t>(format.halfMask)});
+    });
 }
 
 void FlatShadowBlt(VideoSurface* dst, int32_t x, int32_t y, VideoSurface* src, PlatRect r) {
@@ -332,15 +334,11 @@ void GlassBltEx(VideoSurface* dst, int32_t x, int32_t y, VideoSurface* src, cons
 void TintBlt(VideoSurface* dst, int32_t x, int32_t y, VideoSurface* src, const PlatRect* srcRect, uint16_t key,
              uint16_t tint, int32_t skipKey) {
     if (srcRect == nullptr) return;
-    LockedPair lock(src, dst);
-    if (!lock.locked) return;
-    const auto format = CurrentPairFormat();
-    if (!format) return;
-    const PlatRect r = *srcRect;
-    const int32_t w = r.right - r.left, h = r.bottom - r.top;
-    if (!BlockInside(lock.src, r.left, r.top, w, h) || !BlockInside(lock.dst, x, y, w, h)) return;
-    PairedRows(lock.dst, x, y, lock.src, r.left, r.top, w, h, 1,
-               TintRule{static_cast<uint16_t>(format->halfMask), key, tint, skipKey != 0});
+    WithPairedBlock(src, dst, x, y, *srcRect,
+                    [&](LockedPair& lock, const PairFormat& format, PlatRect r, int32_t w, int32_t h) {
+        PairedRows(lock.dst, x, y, lock.src, r.left, r.top, w, h, 1,
+                   TintRule{static_cast<uint16_t>(format.halfMask), key, tint, skipKey != 0});
+    });
 }
 
 // Locks the first surface, then the second; a failed lock is fatal with that surface's
