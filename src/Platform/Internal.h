@@ -1,6 +1,8 @@
 #pragma once
 // What the pieces of the platform layer share among themselves; not for game code.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Platform/Settings.h"
 #include "Platform/Video.h"
@@ -37,6 +39,10 @@ void PlatInputResumeGrab();
 void PlatLoadInputScript();                // at start; a malformed script ends the program (exit 2)
 void PlatApplyScriptFrame(uint32_t frame);  // the events of that frame
 bool PlatApplyNextScriptFrame();           // headless wait: the next pending frame's events, false if none
+
+// MediaLoader.cpp, tests: look for the media module only at these paths (null: the normal
+// search again); the next open searches anew.
+void PlatMediaModuleOverride(const std::vector<std::string>* paths);
 
 // The reset hooks of PlatReloadSettings.
 void PlatResetFrames();
