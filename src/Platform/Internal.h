@@ -13,6 +13,11 @@ struct PlatWindow;
 PlatPixelFormat PlatFormatFor(PlatFormatChoice choice);
 void PlatMarkAllSurfacesLost();                            // the display was lost
 void PlatSwapSurfacePixels(VideoSurface* a, VideoSurface* b);  // a flip (same size and pitch)
+// Before a write into the surface: a surface sharing pixels gets its own again, a copy of the
+// shared picture unless the write replaces every pixel.
+void PlatPrepareWrite(VideoSurface* surface, bool replacesAll);
+// The borrower shows the lender's pixels (same size and pitch) until either is written.
+void PlatSharePixels(VideoSurface* lender, VideoSurface* borrower);
 
 // VideoDisplay.cpp: the renderer lost its textures; the display counts as lost and is
 // rebuilt at the next flip.

@@ -65,9 +65,9 @@ TEST(VideoSurface, CreationSizesPitchAndLimits) {
     const struct {
         int w, h;
         int pitch;  // 0: no surface
-    } cases[] = {{1, 1, 4},      {2, 3, 4},         {3, 1, 8},       {640, 480, 1280}, {0, 5, 0},
-                 {5, 0, 0},      {-1, 5, 0},        {16385, 1, 0},   {16384, 1, 32768}, {16384, 16384, 0},
-                 {INT32_MAX, 1, 0}, {1, INT32_MAX, 0}};
+    } cases[] = {{1, 1, 64},        {2, 3, 64},        {32, 1, 64},     {33, 1, 128},      {3, 2048, 64},
+                 {640, 480, 1280},  {0, 5, 0},         {5, 0, 0},       {-1, 5, 0},        {16385, 1, 0},
+                 {16384, 1, 32768}, {16384, 16384, 0}, {INT32_MAX, 1, 0}, {1, INT32_MAX, 0}};
     for (const auto& c : cases) {
         SurfacePtr s = Make(c.w, c.h);
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -77,6 +77,9 @@ TEST(VideoSurface, CreationSizesPitchAndLimits) {
         }
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->pitch, c.pitch);
+        // Rows on cache-line boundaries; a surface of a page or more starts on a page.
+        const auto address = reinterpret_cast<uintptr_t>(s->pixels);
+        EXPECT_EQ(address % (int64_t(s->pitch) * s->height >= 4096 ? 4096 : 64), 0u);
         EXPECT_FALSE(s->lost);
         EXPECT_FALSE(s->hasColorKey);
         std::vector<uint8_t> zero(size_t(s->pitch) * s->height, 0);
@@ -275,7 +278,7 @@ TEST(VideoSurface, LostSurfacesRefuseUntilRestored) {
     // Lock and unlock pair up.
     ASSERT_EQ(PlatLockSurface(b.get(), &bits, &pitch), PLAT_OK);
     EXPECT_EQ(bits, b->pixels);
-    EXPECT_EQ(pitch, 8);
+    EXPECT_EQ(pitch, 64);
     EXPECT_EQ(PlatUnlockSurface(b.get()), PLAT_OK);
     EXPECT_EQ(PlatUnlockSurface(b.get()), PLAT_ERR_NOT_LOCKED);
 }
