@@ -63,6 +63,25 @@ struct SourceView {
     const uint16_t* RowAt(int32_t y) const { return reinterpret_cast<const uint16_t*>(base + y * pitch); }
 };
 
+// The column table of the last stretch, kept so that a stretch a frame allocates nothing.
+std::vector<int32_t>& StretchColumns() {
+    static std::vector<int32_t> columns;
+    return columns;
+}
+
+// d[i] = s[col[i]] for n pixels, four at a time.
+void GatherRow(uint16_t* __restrict d, const uint16_t* __restrict s, const int32_t* __restrict col, int32_t n) {
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const uint16_t a = s[col[i]], b = s[col[i + 1]], c = s[col[i + 2]], e = s[col[i + 3]];
+        d[i] = a;
+        d[i + 1] = b;
+        d[i + 2] = c;
+        d[i + 3] = e;
+    }
+    for (; i < n; ++i) d[i] = s[col[i]];
+}
+
 }  // namespace
 
 PlatPixelFormat PlatFormatFor(PlatFormatChoice choice) {
@@ -254,10 +273,11 @@ int32_t PlatBlt(VideoSurface* dst, const PlatRect* dstRect, VideoSurface* src, c
     SourceView view(src, sr, Overlap(dst, dr, src, sr));
     // Nearest neighbour, sampling at pixel centres: destination pixel i reads source pixel
     // ((2i + 1) * sw) / (2 dw), so an integer enlargement repeats every pixel equally. The
-    // quotient is stepped incrementally (no division per pixel).
-    const int64_t den = int64_t(2) * dw;
-    const int64_t q0 = sw / den, r0 = sw % den;
-    const int64_t stepQ = (int64_t(2) * sw) / den, stepR = (int64_t(2) * sw) % den;
+    // columns are worked out once a call; each row is then a gather through that table.
+    std::vector<int32_t>& columns = StretchColumns();
+    columns.resize(size_t(dw));
+    for (int32_t i = 0; i < dw; ++i) columns[size_t(i)] = int32_t((int64_t(2 * i + 1) * sw) / (int64_t(2) * dw));
+    const int32_t* col = columns.data();
     int32_t lastSy = -1;
     for (int32_t j = 0; j < dh; ++j) {
         int32_t sy = int32_t((int64_t(2 * j + 1) * sh) / (int64_t(2) * dh));
@@ -269,16 +289,13 @@ int32_t PlatBlt(VideoSurface* dst, const PlatRect* dstRect, VideoSurface* src, c
         }
         lastSy = sy;
         const uint16_t* s = view.RowAt(sy);
-        int64_t q = q0, r = r0;
-        for (int32_t i = 0; i < dw; ++i) {
-            uint16_t p = s[q];
-            if (!keyed || p != key) d[i] = p;
-            q += stepQ;
-            r += stepR;
-            if (r >= den) {
-                r -= den;
-                ++q;
+        if (keyed) {
+            for (int32_t i = 0; i < dw; ++i) {
+                uint16_t p = s[col[i]];
+                if (p != key) d[i] = p;
             }
+        } else {
+            GatherRow(d, s, col, dw);
         }
     }
     return PLAT_OK;
