@@ -282,3 +282,37 @@ TEST(VideoSurface, LostSurfacesRefuseUntilRestored) {
     EXPECT_EQ(PlatUnlockSurface(b.get()), PLAT_OK);
     EXPECT_EQ(PlatUnlockSurface(b.get()), PLAT_ERR_NOT_LOCKED);
 }
+
+// Every pixel of the zoom's stretches (and of a shrink and an offset target) against the
+// sampling rule written out directly: pixel i of a span of n reads (2i + 1) * m / (2n) of m.
+TEST(VideoSurface, StretchMatchesTheSamplingRuleOnEveryPixel) {
+    PlatformEnv env;
+    SurfacePtr src = Make(640, 480), dst = Make(640, 480);
+    Pattern(src.get(), 7);
+    const struct {
+        PlatRect from, to;
+    } cases[] = {
+        {{20, 15, 620, 465}, {0, 0, 640, 480}},  {{80, 60, 560, 420}, {0, 0, 640, 480}},
+        {{160, 120, 480, 360}, {0, 0, 640, 480}}, {{0, 0, 640, 480}, {0, 0, 640, 480}},
+        {{0, 0, 640, 480}, {3, 5, 203, 155}},     {{7, 9, 8, 480}, {100, 0, 117, 480}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from.left) + "," + std::to_string(c.from.top) + " -> " +
+                     std::to_string(c.to.right - c.to.left));
+        PlatFill(dst.get(), nullptr, 0x5555);
+        ASSERT_EQ(PlatBlt(dst.get(), &c.to, src.get(), &c.from, false), PLAT_OK);
+        const int64_t sw = c.from.right - c.from.left, sh = c.from.bottom - c.from.top;
+        const int64_t dw = c.to.right - c.to.left, dh = c.to.bottom - c.to.top;
+        int wrong = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const bool inside = x >= c.to.left && x < c.to.right && y >= c.to.top && y < c.to.bottom;
+                const int64_t i = x - c.to.left, j = y - c.to.top;
+                const uint16_t want = inside ? Px(src.get(), int(c.from.left + (2 * i + 1) * sw / (2 * dw)),
+                                                  int(c.from.top + (2 * j + 1) * sh / (2 * dh)))
+                                             : 0x5555;
+                wrong += Px(dst.get(), x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
