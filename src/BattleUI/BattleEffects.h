@@ -50,8 +50,10 @@ public:
     void AddCorpse(int32_t x, int32_t y, int32_t frame);
     void ClearCorpses();
 
+    // Sprite sets the units draw from: bars and buff icons, status icons, the acted marker.
     Surface* etcSet = nullptr;
     Surface* emotionSet = nullptr;
+    Surface* eSet = nullptr;
     uint8_t castState = 0;
 };
 

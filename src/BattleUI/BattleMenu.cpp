@@ -33,3 +33,8 @@ int8_t BattleMenu::HandleInput() {
 void BattleMenu::Draw() {}
 
 void BattleMenu::Reset() { menuState = MENU_IDLE; }
+
+void BattleMenu::OpenCommandMenu(LPPLNODE unit) {
+    actingUnit = unit;
+    menuState = MENU_COMMAND;
+}

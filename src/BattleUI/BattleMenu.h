@@ -58,6 +58,9 @@ public:
     void AdvancePhase();
     // Opens or extends a notice (experience, finds, stage rewards).
     void PostNotice(int8_t kind, int32_t a, int32_t b, int32_t c, int32_t value);
+    // Opens the command menu of a party member that has reached its tile or was clicked on its
+    // own tile. Minimal for now: the member becomes the acting unit and the menu state changes.
+    void OpenCommandMenu(LPPLNODE unit);
 
     int32_t cursorX = 300;
     int32_t cursorY = 240;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class Surface;
+struct PLNODE;
 
 struct SpellWaves {
     int32_t sinceLast;  // ms since the last wave began
@@ -21,6 +22,8 @@ public:
 
     void Update();
     void Draw();
+    // Drops every pointer to a party member that is about to be freed.
+    void ForgetUnit(const PLNODE* unit);
 
     int32_t idle = 1;
     int8_t spellId = 0;

@@ -350,11 +350,7 @@ void ClearActors() {
 void ClearStageUnits() {
     ClearActors();
     if (gPartyUnitGroup != nullptr) {
-        for (LPPLNODE unit = gPartyUnitGroup->units->next; unit != gPartyUnitGroup->units;) {
-            const LPPLNODE next = unit->next;
-            gPartyUnitGroup->RemoveUnit(unit);
-            unit = next;
-        }
+        for (PLNODE* unit : gPartyUnitGroup->units) gPartyUnitGroup->RemoveUnit(unit);
     }
     if (gAllyUnitGroup != nullptr) {
         for (LPPLNODE unit = gAllyUnitGroup->sentinel->next; unit != gAllyUnitGroup->sentinel;) {

@@ -94,7 +94,7 @@ void PoisonTickEn(ENNODE* unit) { PoisonTick(unit); }
 
 void ExpireTurnEffects(int32_t turn) {
     if (gPartyUnitGroup != nullptr) {
-        for (PLNODE* u = gPartyUnitGroup->units->next; u != gPartyUnitGroup->units; u = u->next) {
+        for (PLNODE* u : gPartyUnitGroup->units) {
             ExpirePlayerSide(*u, turn);
         }
     }

@@ -73,7 +73,7 @@ protected:
 
     static BattleMenu& menu() { return *gBattleMenu; }
     static PLNODE* AddMember(int32_t col, int32_t row) {
-        PLNODE* unit = Append(gPartyUnitGroup->units);
+        PLNODE* unit = Append(gPartyUnitGroup->units.head);
         unit->col = col;
         unit->row = row;
         unit->x = col * TILE_WIDTH + 28;

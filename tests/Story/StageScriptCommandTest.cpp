@@ -102,9 +102,9 @@ TEST_F(ScriptTest, UnitsGoOnTheirTilesWithTheirSidesMark) {
         "walk_actor 0 0 3 1 99 0\n"
         "add_actor 1 1 3 2\n");
     Frames(12);
-    ASSERT_NE(gPartyUnitGroup->units->next, gPartyUnitGroup->units);
-    const LPPLNODE member = gPartyUnitGroup->units->next;
-    EXPECT_EQ(member->next, gPartyUnitGroup->units);
+    ASSERT_NE(gPartyUnitGroup->units.head->next, gPartyUnitGroup->units.head);
+    const LPPLNODE member = gPartyUnitGroup->units.head->next;
+    EXPECT_EQ(member->next, gPartyUnitGroup->units.head);
     EXPECT_EQ(member->col, 2);
     EXPECT_EQ(member->row, 3);
     EXPECT_EQ(member->facing, 4);

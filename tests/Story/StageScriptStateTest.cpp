@@ -48,7 +48,7 @@ TEST_F(ScriptTest, SkippingStatesPassOverWholeTokens) {
         ASSERT_TRUE(RunUntil(c.after, 20));
         EXPECT_EQ(script.busy, 0);
         EXPECT_EQ(gDialogueBox->lineText, nullptr);  // no skipped line was shown
-        EXPECT_EQ(gPartyUnitGroup->units->next, gPartyUnitGroup->units);
+        EXPECT_EQ(gPartyUnitGroup->units.head->next, gPartyUnitGroup->units.head);
         if (c.after == SCRIPT_RUN) {
             EXPECT_EQ(gCdTrack, 8);
         }
@@ -78,9 +78,9 @@ TEST_F(ScriptTest, OutcomeBranchRunsItsOwnBlock) {
         gScriptBranch = c.branch;
         script.state = gScriptBranch;  // as the victory fade hands the stage back
         ASSERT_TRUE(RunUntil(SCRIPT_END, 40));
-        LPPLNODE first = gPartyUnitGroup->units->next;
-        ASSERT_NE(first, gPartyUnitGroup->units);
-        EXPECT_EQ(first->next, gPartyUnitGroup->units);  // one member: the other block's stayed out
+        LPPLNODE first = gPartyUnitGroup->units.head->next;
+        ASSERT_NE(first, gPartyUnitGroup->units.head);
+        EXPECT_EQ(first->next, gPartyUnitGroup->units.head);  // one member: the other block's stayed out
         EXPECT_EQ(first->type, c.type);
         EXPECT_EQ(gStageMap->mapGrid[c.row][c.col], 1 + 20);
         EXPECT_EQ(gCdTrack, c.track);

@@ -47,7 +47,7 @@ protected:
 
     void TearDown() override {
         // The fixture owns the sprite sets it lent to units.
-        for (PLNODE* u = gPartyUnitGroup->units->next; u != gPartyUnitGroup->units; u = u->next) u->sprites = nullptr;
+        for (PLNODE* u : gPartyUnitGroup->units) u->sprites = nullptr;
         for (PLNODE* u = gAllyUnitGroup->sentinel->next; u != gAllyUnitGroup->sentinel; u = u->next) u->sprites = nullptr;
         delete gMagicEffects;
         delete gCharInfoScreen;
@@ -91,7 +91,7 @@ protected:
         auto* u = new PLNODE();
         Place(u, type, col, row, facing);
         u->hitCount = u->hitIndex = 1;
-        return Link(u, gPartyUnitGroup->units);
+        return Link(u, gPartyUnitGroup->units.head);
     }
 
     PLNODE* AddAlly(int type, int col = 5, int row = 5, int facing = 4) {
