@@ -49,19 +49,21 @@ protected:
         // The fixture owns the sprite sets it lent to units.
         for (PLNODE* u : gPartyUnitGroup->units) u->sprites = nullptr;
         for (PLNODE* u = gAllyUnitGroup->sentinel->next; u != gAllyUnitGroup->sentinel; u = u->next) u->sprites = nullptr;
-        delete gMagicEffects;
-        delete gCharInfoScreen;
-        delete gBattleMenu;
-        delete gAllyUnitGroup;
-        delete gEnemyUnitGroup;
-        delete gPartyUnitGroup;
-        gMagicEffects = nullptr;
-        gCharInfoScreen = nullptr;
-        gBattleMenu = nullptr;
-        gAllyUnitGroup = nullptr;
-        gEnemyUnitGroup = nullptr;
-        gPartyUnitGroup = nullptr;
+        // Each object goes before the next one's teardown reads the globals (the party group's
+        // members forget themselves in the objects that still exist).
+        Delete(gMagicEffects);
+        Delete(gCharInfoScreen);
+        Delete(gBattleMenu);
+        Delete(gAllyUnitGroup);
+        Delete(gEnemyUnitGroup);
+        Delete(gPartyUnitGroup);
         for (Surface* s : sprites_) delete s;
+    }
+
+    template <class T>
+    static void Delete(T*& pointer) {
+        delete pointer;
+        pointer = nullptr;
     }
 
     // A unit standing on its tile, idle, with plain statistics; the group frees it.
