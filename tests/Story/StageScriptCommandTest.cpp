@@ -53,6 +53,26 @@ TEST_F(ScriptTest, CameraJumpsWhenBothNumbersAreAbove100) {
     }
 }
 
+TEST_F(ScriptTest, CameraStaysOnTheMapBeforeAMapAndAcrossMapChanges) {
+    // A jump before any map, then a jump to stage 1's far corner (312, 480) and a change to
+    // stage 30, whose largest camera is (32, 0).
+    Start("camera 150 150 0\nload_map 1\ncamera 117 120 0\nload_map 30\n");
+    for (int frame = 0; frame < 6; ++frame) {
+        Frame();
+        const StageMap& map = *gStageMap;
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_GE(map.cameraX, 0);
+        EXPECT_GE(map.cameraY, 0);
+        EXPECT_LE(map.cameraX, map.MaxCameraX());
+        EXPECT_LE(map.cameraY, map.MaxCameraY());
+        EXPECT_LE(map.targetX, map.MaxCameraX());
+        EXPECT_LE(map.targetY, map.MaxCameraY());
+    }
+    EXPECT_EQ(gStageMap->pixelWidth, 672);
+    EXPECT_EQ(gStageMap->cameraX, 32);
+    EXPECT_EQ(gStageMap->cameraY, 0);
+}
+
 TEST_F(ScriptTest, SayShowsTheLineOnlyBelowState30) {
     struct Case {
         const char* say;
