@@ -23,9 +23,13 @@ namespace {
 constexpr const char* kInstallKey = "HKEY_LOCAL_MACHINE\\Software\\Kelvarin\\Tavrenix";
 constexpr const char* kNotInstalledText = "타브레닉스가 설치되어있지 않습니다.\n다시 인스톨 해주세요.";
 
-}  // namespace
+bool gFatalErrorReported = false;
 
-int WinMain(int, char**) {
+// A run that reported a fatal error ends with its own status, whatever path it ends by, so a
+// calling script can tell it from a good run.
+int ExitCode(int code) { return code == 0 && gFatalErrorReported ? EXIT_AFTER_FATAL_ERROR : code; }
+
+int RunProgram() {
     if (!CheckInstalled()) {
         PlatMessageBox(gMainWnd, kNotInstalledText, "TAVRENIX", PLAT_ICON_QUESTION);
         return 1;
@@ -52,6 +56,10 @@ int WinMain(int, char**) {
         }
     }
 }
+
+}  // namespace
+
+int WinMain(int, char**) { return ExitCode(RunProgram()); }
 
 int CheckInstalled() {
     // Only that the value exists and fits the 128-byte buffer matters, not what it says.
@@ -98,6 +106,7 @@ intptr_t MainWndProc(PlatWindow* window, uint32_t kind, uintptr_t wParam, intptr
 }
 
 int FatalError(const char* message) {
+    gFatalErrorReported = true;
     const char* text = message != nullptr ? message : "";
     PlatSetFocus(gMainWnd);
     PlatMessageBox(gMainWnd, text, "Tavrenix", PLAT_ICON_STOP);

@@ -42,6 +42,8 @@ int CheckInstalled();
 int CreateMainWindow();
 intptr_t MainWndProc(PlatWindow* window, uint32_t kind, uintptr_t wParam, intptr_t lParam);
 int FatalError(const char* message);
+// The program's exit status once any fatal error was reported (the teardown's quit code is 0).
+constexpr int EXIT_AFTER_FATAL_ERROR = 3;
 int InitInput();
 int AcquireInput();
 void ReleaseInput();
