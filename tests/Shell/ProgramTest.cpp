@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/AppShell.h"
+#include "Engine/FatalError.h"
 #include "TestSupport.h"
 
 namespace {
