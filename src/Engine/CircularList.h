@@ -94,6 +94,12 @@ public:
         ListUnlink(node);
         delete node;
     }
+    // Erases the node and clears a pointer that referred to it (a group's current unit).
+    void Erase(Node* node, Node*& cursor) {
+        if (node == nullptr || node == head) return;
+        if (cursor == node) cursor = nullptr;
+        Erase(node);
+    }
     void Clear() {
         while (!Empty()) Erase(head->next);
     }

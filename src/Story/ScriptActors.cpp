@@ -1,15 +1,14 @@
 #include "Story/ScriptActors.h"
 
 #include "BattleUI/BattleMenu.h"
-#include "Engine/CircularList.h"
 #include "Engine/Random.h"
 
 ScriptActors* gScriptActors = nullptr;
 
 namespace {
 
-ACTORNODE* Find(ACTORNODE* sentinel, int32_t col, int32_t row, int32_t spriteId, bool idleOnly) {
-    for (ACTORNODE* actor = sentinel->next; actor != sentinel; actor = actor->next) {
+ACTORNODE* Find(const OwningList<ACTORNODE>& actors, int32_t col, int32_t row, int32_t spriteId, bool idleOnly) {
+    for (ACTORNODE* actor : actors) {
         if (actor->spriteId != spriteId) continue;
         if (col == 0 && row == 0) {
             if (!idleOnly || actor->state == 0) return actor;
@@ -21,16 +20,6 @@ ACTORNODE* Find(ACTORNODE* sentinel, int32_t col, int32_t row, int32_t spriteId,
 }
 
 }  // namespace
-
-ScriptActors::ScriptActors() {
-    actors = new ACTORNODE();
-    ListInit(actors);
-}
-
-ScriptActors::~ScriptActors() {
-    while (actors->next != actors) Remove(actors->next);
-    delete actors;
-}
 
 void ScriptActors::Update() {}
 
@@ -44,14 +33,11 @@ void ScriptActors::Add(int32_t col, int32_t row, int32_t spriteId, int32_t facin
     actor->x = col * 56 + 28;
     actor->y = row * 48 + 29;
     actor->facing = static_cast<int8_t>(facing >= 1 && facing <= 4 ? facing : Rand() % 4 + 1);
-    ListLinkFirst(actors, actor);
+    actors.PushFront(actor);
 }
 
 void ScriptActors::Remove(ACTORNODE* actor) {
-    if (actor == nullptr || actor == actors) return;
-    ListUnlink(actor);
-    if (lastFound == actor) lastFound = nullptr;
-    delete actor;
+    actors.Erase(actor, lastFound);
 }
 
 void ScriptActors::Walk(int32_t col, int32_t row, int32_t spriteId, int32_t targetCol, int32_t targetRow,
@@ -76,7 +62,7 @@ void ScriptActors::SetAnim(int32_t col, int32_t row, int32_t spriteId, int32_t m
 }
 
 bool ScriptActors::AllIdle() const {
-    for (const ACTORNODE* actor = actors->next; actor != actors; actor = actor->next)
+    for (const ACTORNODE* actor : actors)
         if (actor->state != 0) return false;
     return gBattleCommand == BCMD_NONE;
 }
