@@ -83,4 +83,14 @@ TEST(OwningListTest, UnlinkHandsTheNodeBackAndTeardownFreesTheRest) {
     EXPECT_EQ(gLiveNodes, 0);
 }
 
+TEST(ListDeleteAllTest, FreesEveryNodeAndTheSentinel) {
+    auto* sentinel = new TestNode();
+    ListInit(sentinel);
+    for (int v = 0; v < 3; ++v) ListLinkFirst(sentinel, new TestNode(v));
+    EXPECT_EQ(gLiveNodes, 4);
+    ListDeleteAll(sentinel);
+    EXPECT_EQ(gLiveNodes, 0);
+    ListDeleteAll<TestNode>(nullptr);
+}
+
 }  // namespace
