@@ -15,7 +15,7 @@ PixelFormat16 gPixelFormat = {};
 
 namespace {
 
-constexpr PlatRect kCanvasRect = {0, 0, 640, 480};
+constexpr PlatRect kCanvasRect = {0, 0, CANVAS_WIDTH, CANVAS_HEIGHT};
 
 uint16_t WithoutLowestBit(uint32_t mask) { return static_cast<uint16_t>(mask & (mask - 1)); }
 

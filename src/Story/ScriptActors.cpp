@@ -2,6 +2,7 @@
 
 #include "BattleUI/BattleMenu.h"
 #include "Engine/Random.h"
+#include "Stage/GridCodes.h"
 
 ScriptActors* gScriptActors = nullptr;
 
@@ -30,8 +31,8 @@ void ScriptActors::Add(int32_t col, int32_t row, int32_t spriteId, int32_t facin
     actor->spriteId = static_cast<uint8_t>(spriteId);
     actor->col = col;
     actor->row = row;
-    actor->x = col * 56 + 28;
-    actor->y = row * 48 + 29;
+    actor->x = TileCentreX(col);
+    actor->y = TileCentreY(row);
     actor->facing = static_cast<int8_t>(facing >= 1 && facing <= 4 ? facing : Rand() % 4 + 1);
     actors.PushFront(actor);
 }
@@ -48,8 +49,8 @@ void ScriptActors::Walk(int32_t col, int32_t row, int32_t spriteId, int32_t targ
     if (endFacing != 0) actor->endFacing = static_cast<int8_t>(endFacing);
     actor->col = targetCol;
     actor->row = targetRow;
-    actor->x = targetCol * 56 + 28;
-    actor->y = targetRow * 48 + 29;
+    actor->x = TileCentreX(targetCol);
+    actor->y = TileCentreY(targetRow);
     if (actor->endFacing >= 1 && actor->endFacing <= 4) actor->facing = actor->endFacing;
     if (actor->endFacing == 5) Remove(actor);
 }
