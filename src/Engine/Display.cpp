@@ -1,7 +1,7 @@
 #include "Engine/Display.h"
 
-#include "Engine/AppShell.h"
 #include "Engine/BlendKernels.h"
+#include "Engine/FatalError.h"
 #include "Engine/PixelEffects.h"
 #include "Engine/Surface.h"
 

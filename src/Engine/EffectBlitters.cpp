@@ -4,9 +4,9 @@
 #include <optional>
 #include <type_traits>
 
-#include "Engine/AppShell.h"
 #include "Engine/BlendKernels.h"
 #include "Engine/Display.h"
+#include "Engine/FatalError.h"
 #include "Engine/PixelEffects.h"
 #include "Engine/PixelEffectsLock.h"
 #include "Engine/PixelEffectsVector.h"

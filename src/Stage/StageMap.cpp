@@ -4,7 +4,8 @@
 #include <string>
 
 #include "BattleUI/BattleMenu.h"
-#include "Engine/AppShell.h"
+#include "Engine/FatalError.h"
+#include "Engine/StageScenery.h"
 #include "Engine/Surface.h"
 #include "Platform/Headless.h"
 #include "Platform/Video.h"
@@ -39,6 +40,17 @@ Surface* LoadRequired(const char* name, uint32_t colorKey, const char* message, 
     return picture;
 }
 
+// The stage as the masked-translucency effects read it.
+StageScenery ReportStageScenery() {
+    StageScenery scenery;
+    if (gBackMap != nullptr) scenery.mask = SceneryMask{gBackMap, GridCols(gBackMap), GridRows(gBackMap)};
+    if (gStageMap == nullptr) return scenery;
+    scenery.cameraX = static_cast<int32_t>(gStageMap->cameraX);
+    scenery.cameraY = static_cast<int32_t>(gStageMap->cameraY);
+    if (gStageMap->picture != nullptr) scenery.picture = gStageMap->picture->GetSurface();
+    return scenery;
+}
+
 }  // namespace
 
 OverviewSize FitOverview(int32_t pixelWidth, int32_t pixelHeight) {
@@ -51,6 +63,7 @@ OverviewSize FitOverview(int32_t pixelWidth, int32_t pixelHeight) {
 }
 
 StageMap::StageMap() {
+    gStageScenery = ReportStageScenery;
     // A fast-scrolling choice holds for every stage, not only the one it was made in.
     scrollSpeed = gFastScroll != 0 ? 1.5 : 0.5;
     gQuakeStep = 0;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Engine/AppShell.h"
+#include "Engine/FatalError.h"
 #include "Stage/AreaShapeTable.h"
 #include "Stage/StageMap.h"
 #include "Stage/StageView.h"

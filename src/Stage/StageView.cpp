@@ -4,7 +4,7 @@
 #include "BattleUI/MagicEffects.h"
 #include "Engine/Display.h"
 #include "Engine/EffectBlitters.h"
-#include "Engine/GameMode.h"
+#include "Engine/FrameClock.h"
 #include "Engine/Surface.h"
 #include "Stage/StageMap.h"
 #include "Stage/StageScene.h"

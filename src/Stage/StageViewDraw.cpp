@@ -5,7 +5,7 @@
 #include "BattleUI/BattleMenu.h"
 #include "Engine/Display.h"
 #include "Engine/EffectBlitters.h"
-#include "Engine/GameMode.h"
+#include "Engine/FrameClock.h"
 #include "Engine/Surface.h"
 #include "Stage/AreaShapeTable.h"
 #include "Stage/StageMap.h"

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "BattleUI/BattleMenu.h"
-#include "Engine/AppShell.h"
-#include "Engine/GameMode.h"
+#include "Engine/FatalError.h"
+#include "Engine/FrameClock.h"
+#include "Engine/GameState.h"
+#include "Engine/InputState.h"
 #include "Engine/Surface.h"
 #include "Hardware/CdPlayer.h"
 #include "Platform/Headless.h"
@@ -21,7 +23,6 @@
 ScriptHandler gScriptCommands[SCRIPT_COMMAND_SLOTS] = {};
 int32_t gScriptWaitTimer = 0;
 int32_t gDialogueSpaceLock = 0;
-int32_t gRouteChoice = 0;
 StageScript* gStageScript = nullptr;
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "BattleUI/BattleMenu.h"
 #include "Engine/Display.h"
-#include "Engine/GameMode.h"
+#include "Engine/FrameClock.h"
 #include "Engine/PixelEffects.h"
 #include "Engine/Surface.h"
 #include "Platform/Settings.h"

@@ -9,9 +9,10 @@
 #include <string>
 
 #include "BattleUI/BattleMenu.h"
-#include "Engine/AppShell.h"
 #include "Engine/Display.h"
-#include "Engine/GameMode.h"
+#include "Engine/FrameClock.h"
+#include "Engine/GameState.h"
+#include "Engine/InputState.h"
 #include "Hardware/CdPlayer.h"
 #include "Platform/Headless.h"
 #include "Platform/Settings.h"

@@ -1,11 +1,11 @@
-#include "Engine/AppShell.h"
+#include "Shell/AppShell.h"
 
 #include <climits>
-#include <string>
 
 #include "Engine/BitmapText.h"
 #include "Engine/Display.h"
-#include "Engine/GameMode.h"
+#include "Engine/FrameClock.h"
+#include "Engine/GameState.h"
 #include "Engine/Random.h"
 #include "Hardware/CdPlayer.h"
 #include "Hardware/SoundManager.h"
@@ -13,9 +13,9 @@
 #include "Platform/Registry.h"
 #include "Platform/Time.h"
 #include "Platform/Window.h"
+#include "Shell/GameMode.h"
 #include "Story/TitleMenu.h"
 
-PlatWindow* gMainWnd = nullptr;
 int32_t gAppActive = 0;
 
 namespace {
@@ -95,20 +95,6 @@ intptr_t MainWndProc(PlatWindow* window, uint32_t kind, uintptr_t wParam, intptr
     default:
         return PlatDefWindowProc(window, kind, wParam, lParam);
     }
-}
-
-int FatalError(const char* message) {
-    const char* text = message != nullptr ? message : "";
-    PlatSetFocus(gMainWnd);
-    PlatMessageBox(gMainWnd, text, "Tavrenix", PLAT_ICON_STOP);
-    // A debugger shows each output as a line of its own; stderr needs the line break.
-    std::string line(text);
-    if (line.empty() || line.back() != '\n') line += '\n';
-    PlatDebugOutput(line.c_str());
-    PlatTrace("fatal %s", text);
-    // The teardown runs when the main loop next takes messages, after the current frame.
-    PlatPostMessage(gMainWnd, PLAT_MSG_DESTROY, 0, 0);
-    return 0;
 }
 
 int32_t ParseLeadingNumber(const char* text, int32_t fallback) {

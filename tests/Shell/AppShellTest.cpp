@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "Engine/AppShell.h"
 #include "Engine/Display.h"
+#include "Engine/FatalError.h"
+#include "Engine/InputState.h"
 #include "Hardware/CdPlayer.h"
 #include "Hardware/SoundManager.h"
 #include "Platform/Headless.h"
 #include "Platform/Input.h"
 #include "Platform/Window.h"
+#include "Shell/AppShell.h"
+#include "Shell/GameMode.h"
 #include "ShellTestEnv.h"
 #include "Story/TitleMenu.h"
 #include "TestSupport.h"

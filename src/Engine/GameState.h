@@ -1,5 +1,6 @@
 #pragma once
-// The game-mode machine: one frame of the whole game, the campaign position and frame timing.
+// Where the campaign stands: the game mode, the current and next stage, the difficulty and
+// the story route. Every scene reads these; the game-mode machine acts on the mode.
 #include <cstdint>
 
 enum GameModeId : int32_t {
@@ -22,17 +23,8 @@ extern int32_t gGameMode;
 extern int32_t gStage;
 extern int32_t gNextStage;
 extern int32_t gStageCounter;
-extern int32_t gStageOverride;
+extern int32_t gStageOverride;  // a next stage that the stage's end rules chose; 0 for none
 extern int32_t gAltCostume;
 extern uint8_t gFinalRoute;
-extern uint32_t gLastTick;
-extern uint32_t gFrameDelta;
-extern double gAnimPhase;
-
-void GameFrame();
-void ResetStageGlobals();
-// The next stage number after stage whose StageInfoTable row has a battle; the table's last
-// row (126) when none follows.
-int32_t FindNextStage(int32_t stage);
-// 1 for the stages drawn with the alternate character art (34..61 and from 73 on).
-int32_t AltCostumeFor(int32_t stage);
+extern int32_t gDifficulty;   // 1 easiest .. 4 hardest, 2 by default
+extern int32_t gRouteChoice;  // the story route chosen in stage 25: 0 none, 1 or 2
