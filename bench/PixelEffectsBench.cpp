@@ -88,6 +88,8 @@ void RunBlocks(benchmark::State& state, Fn fn) {
 
 void BM_Memcpy(benchmark::State& state) { framebench::Memcpy(state); }
 BENCHMARK(BM_Memcpy)->Arg(0)->Arg(64);
+void BM_MemcpyRows(benchmark::State& state) { framebench::MemcpyRows(state); }
+BENCHMARK(BM_MemcpyRows)->Arg(64);
 
 #define EFFECT_BENCH(name, ...)                                      \
     void BM_##name(benchmark::State& state) {                        \

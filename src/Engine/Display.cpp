@@ -15,8 +15,6 @@ PixelFormat16 gPixelFormat = {};
 
 namespace {
 
-constexpr PlatRect kCanvasRect = {0, 0, CANVAS_WIDTH, CANVAS_HEIGHT};
-
 uint16_t WithoutLowestBit(uint32_t mask) { return static_cast<uint16_t>(mask & (mask - 1)); }
 
 }  // namespace
@@ -103,11 +101,12 @@ void ProbePixelFormat(VideoSurface* surface) {
                                                   WithoutLowestBit(format.blueMask & 0xFFFF));
 }
 
+// Presenting the whole canvas is a flip that shows the canvas itself: the same pictures in
+// every buffer as a copy into the back buffer and a flip, without the full-frame copy.
 void PresentFrame(int copyCanvas) {
     if (lpDD == nullptr) return;
-    if (copyCanvas != 0) PlatBltFast(lpBackBuffer, 0, 0, lpBuffer, &kCanvasRect, false);
     for (;;) {
-        const int32_t result = PlatFlip(lpDD);
+        const int32_t result = copyCanvas != 0 ? PlatFlipFrom(lpDD, lpBuffer) : PlatFlip(lpDD);
         if (result == PLAT_ERR_STILL_DRAWING) continue;
         if (result == PLAT_ERR_SURFACE_LOST) RestoreSurfaces();  // this frame is not shown
         return;

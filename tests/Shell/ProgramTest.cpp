@@ -115,3 +115,16 @@ TEST_F(ProgramTest, FatalErrorAtStartEndsTheProgram) {
 }
 
 }  // namespace
+
+// The game loads FFmpeg only on first use, through its media module: the program itself needs
+// none of FFmpeg's libraries, directly or through another.
+TEST(ProgramLinking, NeedsNoFfmpegLibrary) {
+    if (std::system("command -v ldd >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ldd";
+    testsupport::TempDir dir;
+    const fs::path out = dir / "ldd.txt";
+    ASSERT_EQ(std::system(("ldd '" + std::string(TAVRENIX_BINARY) + "' > '" + out.string() + "'").c_str()), 0);
+    const std::string libraries = testsupport::ReadFile(out);
+    EXPECT_NE(libraries.find("libSDL2"), std::string::npos) << libraries;
+    for (const char* ffmpeg : {"libavformat", "libavcodec", "libavutil", "libswresample", "libswscale"})
+        EXPECT_EQ(libraries.find(ffmpeg), std::string::npos) << ffmpeg;
+}

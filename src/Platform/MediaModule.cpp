@@ -1,6 +1,7 @@
-// FFmpeg behind PlatMediaDecoder: libavformat demuxes, libavcodec decodes, libswresample
-// converts to the caller's format.
-#include "Platform/MediaDecoder.h"
+// The media module: FFmpeg behind PlatMediaDecoder, built as a shared object of its own and
+// opened at run time (MediaLoader.cpp), so that the game links no FFmpeg library.
+// libavformat demuxes, libavcodec decodes, libswresample converts to the caller's format.
+#include "Platform/MediaModule.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -131,17 +132,19 @@ bool DecodeMore(PlatMediaDecoder* d) {
     return true;
 }
 
-}  // namespace
+void Close(PlatMediaDecoder* d);
+bool SeekAudio(PlatMediaDecoder* d, int64_t microseconds);
+int32_t ReadAudio(PlatMediaDecoder* d, int16_t* out, int32_t maxFrames, int32_t rate, int32_t channels);
 
-PlatMediaDecoder* PlatOpenMedia(const std::string& path) {
+PlatMediaDecoder* Open(const char* path) {
     QuietLog();
     auto* d = new PlatMediaDecoder;
-    if (avformat_open_input(&d->format, path.c_str(), nullptr, nullptr) < 0) {
+    if (path == nullptr || avformat_open_input(&d->format, path, nullptr, nullptr) < 0) {
         delete d;
         return nullptr;
     }
     if (avformat_find_stream_info(d->format, nullptr) < 0) {
-        PlatCloseMedia(d);
+        Close(d);
         return nullptr;
     }
     const AVCodec* codec = nullptr;
@@ -159,13 +162,13 @@ PlatMediaDecoder* PlatOpenMedia(const std::string& path) {
     d->packet = av_packet_alloc();
     d->frame = av_frame_alloc();
     if (!d->packet || !d->frame) {
-        PlatCloseMedia(d);
+        Close(d);
         return nullptr;
     }
     return d;
 }
 
-void PlatCloseMedia(PlatMediaDecoder* d) {
+void Close(PlatMediaDecoder* d) {
     if (!d) return;
     swr_free(&d->swr);
     av_frame_free(&d->frame);
@@ -175,10 +178,10 @@ void PlatCloseMedia(PlatMediaDecoder* d) {
     delete d;
 }
 
-bool PlatMediaHasAudio(const PlatMediaDecoder* d) { return d && d->codec; }
+bool HasAudio(const PlatMediaDecoder* d) { return d && d->codec; }
 
-int64_t PlatMediaAudioDuration(PlatMediaDecoder* d) {
-    if (!PlatMediaHasAudio(d)) return -1;
+int64_t AudioDuration(PlatMediaDecoder* d) {
+    if (!HasAudio(d)) return -1;
     AVStream* s = d->format->streams[d->stream];
     if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
         return av_rescale_q(s->duration, s->time_base, AVRational{1, 1000000});
@@ -188,19 +191,19 @@ int64_t PlatMediaAudioDuration(PlatMediaDecoder* d) {
     int rate = d->codec->sample_rate > 0 ? d->codec->sample_rate : 44100;
     std::vector<int16_t> scratch(size_t(4096) * 2);
     int64_t frames = 0;
-    if (!PlatMediaSeekAudio(d, 0)) return -1;
+    if (!SeekAudio(d, 0)) return -1;
     for (;;) {
-        int32_t n = PlatMediaReadAudio(d, scratch.data(), 4096, rate, 2);
+        int32_t n = ReadAudio(d, scratch.data(), 4096, rate, 2);
         if (n < 0) return -1;
         if (n == 0) break;
         frames += n;
     }
-    PlatMediaSeekAudio(d, 0);
+    SeekAudio(d, 0);
     return frames > 0 ? av_rescale(frames, 1000000, rate) : -1;
 }
 
-bool PlatMediaSeekAudio(PlatMediaDecoder* d, int64_t microseconds) {
-    if (!PlatMediaHasAudio(d)) return false;
+bool SeekAudio(PlatMediaDecoder* d, int64_t microseconds) {
+    if (!HasAudio(d)) return false;
     microseconds = std::max<int64_t>(microseconds, 0);
     AVStream* s = d->format->streams[d->stream];
     int64_t ts = av_rescale_q(microseconds, AVRational{1, 1000000}, s->time_base);
@@ -220,8 +223,8 @@ bool PlatMediaSeekAudio(PlatMediaDecoder* d, int64_t microseconds) {
     return true;
 }
 
-int32_t PlatMediaReadAudio(PlatMediaDecoder* d, int16_t* out, int32_t maxFrames, int32_t rate, int32_t channels) {
-    if (!PlatMediaHasAudio(d) || !out || maxFrames <= 0 || rate <= 0 || channels <= 0) return -1;
+int32_t ReadAudio(PlatMediaDecoder* d, int16_t* out, int32_t maxFrames, int32_t rate, int32_t channels) {
+    if (!HasAudio(d) || !out || maxFrames <= 0 || rate <= 0 || channels <= 0) return -1;
     if (!EnsureResampler(d, rate, channels)) return -1;
     int32_t done = 0;
     while (done < maxFrames) {
@@ -240,3 +243,11 @@ int32_t PlatMediaReadAudio(PlatMediaDecoder* d, int16_t* out, int32_t maxFrames,
     }
     return done;
 }
+
+const PlatMediaModule kModule = {
+    PLAT_MEDIA_MODULE_VERSION, sizeof(PlatMediaModule), Open, Close, HasAudio, AudioDuration, SeekAudio, ReadAudio,
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const PlatMediaModule* TavrenixMediaModule() { return &kModule; }
