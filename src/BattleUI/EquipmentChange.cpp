@@ -15,7 +15,7 @@ LPPLNODE MemberOfSlot(int rosterSlot) {
     if (gPartyUnitGroup == nullptr) return nullptr;
     int type = TypeOfRosterSlot(rosterSlot);
     if (type < 0) type = rosterSlot;  // no type has the slot: the slot number stands for the type
-    for (PLNODE* u = gPartyUnitGroup->units->next; u != gPartyUnitGroup->units; u = u->next) {
+    for (PLNODE* u : gPartyUnitGroup->units) {
         if (u->type == type) return u;
     }
     return nullptr;

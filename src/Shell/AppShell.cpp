@@ -33,7 +33,7 @@ int RunProgram() {
         return 1;
     }
     if (!CreateMainWindow()) return 0;
-    if (!InitDisplay(640, 480, 16)) return 0;
+    if (!InitDisplay(CANVAS_WIDTH, CANVAS_HEIGHT, 16)) return 0;
     if (!InitInput()) return 0;
     LoadFonts();
     gLastTick = PlatTickCount();

@@ -27,8 +27,8 @@ public:
     void DrawBgAnimation();
     // The largest camera position on this map (0 when the map is no larger than the view),
     // and the clamp that keeps the camera inside it.
-    double MaxCameraX() const { return pixelWidth > 640 ? pixelWidth - 640 : 0; }
-    double MaxCameraY() const { return pixelHeight > 480 ? pixelHeight - 480 : 0; }
+    double MaxCameraX() const;
+    double MaxCameraY() const;
     void ClampCamera();
 
     // Ranges and paths. x is the column, y the row. A set-up writes DIR_START into the start

@@ -130,6 +130,9 @@ void StageMap::UpdateCamera(int8_t command) {
     }
 }
 
+double StageMap::MaxCameraX() const { return pixelWidth > CANVAS_WIDTH ? pixelWidth - CANVAS_WIDTH : 0; }
+double StageMap::MaxCameraY() const { return pixelHeight > CANVAS_HEIGHT ? pixelHeight - CANVAS_HEIGHT : 0; }
+
 void StageMap::ClampCamera() {
     cameraX = Clamp(cameraX, 0.0, MaxCameraX());
     cameraY = Clamp(cameraY, 0.0, MaxCameraY());
@@ -193,5 +196,5 @@ void TakeSpellSnapshot() {
     map->shakeX = 0;
     map->shakeY = 0;
     const uint32_t mode = gMagicEffects != nullptr ? static_cast<uint32_t>(gMagicEffects->snapshotFilter) : 0;
-    ColorFilterBlt(mode, PlatRect{0, 0, 640, 480}, map->tempScreen->GetSurface(), lpBuffer);
+    ColorFilterBlt(mode, PlatRect{0, 0, CANVAS_WIDTH, CANVAS_HEIGHT}, map->tempScreen->GetSurface(), lpBuffer);
 }
