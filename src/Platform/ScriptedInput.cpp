@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int64_t kMaxMove = 65535;
+
 std::vector<ScriptEvent> gEvents;  // sorted by frame, file order kept within a frame
 size_t gNext = 0;
 
@@ -48,8 +50,10 @@ std::string ParseEvent(const std::vector<std::string>& w, ScriptEvent& ev) {
     if (name == "move") {
         if (auto e = want(2); !e.empty()) return e;
         int64_t dx, dy;
-        if (!ParseInt(w[2], INT32_MIN, INT32_MAX, dx) || !ParseInt(w[3], INT32_MIN, INT32_MAX, dy))
-            return "move needs two whole numbers";
+        // A frame's motion from a real mouse is a few hundred units; the bound keeps every sum
+        // the game makes of it far from overflowing.
+        if (!ParseInt(w[2], -kMaxMove, kMaxMove, dx) || !ParseInt(w[3], -kMaxMove, kMaxMove, dy))
+            return "move needs two whole numbers from -65535 to 65535";
         ev.kind = ScriptEventKind::Move;
         ev.a = int32_t(dx);
         ev.b = int32_t(dy);
