@@ -1,6 +1,7 @@
 #include "Platform/ScriptedInput.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "Platform/Headless.h"
 #include "Platform/Input.h"
@@ -84,6 +85,14 @@ TEST(ScriptedInputDeathTest, MalformedScriptEndsTheProgramAtStart) {
     EXPECT_EXIT(PlatReloadSettings(), ::testing::ExitedWithCode(2), "line 2: unknown event \"jump\"");
     setenv("TAVRENIX_INPUT", (dir / "missing.txt").c_str(), 1);
     EXPECT_EXIT(PlatReloadSettings(), ::testing::ExitedWithCode(2), "missing.txt");
+    // Only a regular file of bounded size is read: a folder is no empty script, and a device
+    // or a FIFO would read for ever.
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {dir.path().string(), std::string("/dev/zero"), fifo}) {
+        setenv("TAVRENIX_INPUT", path.c_str(), 1);
+        EXPECT_EXIT(PlatReloadSettings(), ::testing::ExitedWithCode(2), path + ": not a regular file");
+    }
     unsetenv("TAVRENIX_INPUT");
     PlatReloadSettings();
 }
