@@ -357,17 +357,9 @@ void ClearStageUnits() {
         }
     }
     if (gAllyUnitGroup != nullptr) {
-        for (LPPLNODE unit = gAllyUnitGroup->sentinel->next; unit != gAllyUnitGroup->sentinel;) {
-            const LPPLNODE next = unit->next;
-            gAllyUnitGroup->RemoveUnit(unit);
-            unit = next;
-        }
+        for (LPPLNODE unit : gAllyUnitGroup->units) gAllyUnitGroup->RemoveUnit(unit);
     }
     if (gEnemyUnitGroup != nullptr) {
-        for (LPENNODE unit = gEnemyUnitGroup->sentinel->next; unit != gEnemyUnitGroup->sentinel;) {
-            const LPENNODE next = unit->next;
-            gEnemyUnitGroup->RemoveUnit(unit);
-            unit = next;
-        }
+        for (LPENNODE unit : gEnemyUnitGroup->units) gEnemyUnitGroup->DismissUnit(unit);
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The allied unit group: computer-controlled PLNODE units on the player's side, in a
-// circular list with a heap sentinel, newest first.
+// owning list, newest first.
 // Minimal for now: the list, the fields and the per-frame calls of the stage frame.
 #include <cstdint>
+
+#include "Engine/CircularList.h"
 
 #include "Units/EnemyUnitRecord.h"
 #include "Units/PartyUnitRecord.h"
@@ -25,7 +27,7 @@ public:
     // Unlinks and frees a unit; the caller has taken its occupancy off the map grid.
     void RemoveUnit(LPPLNODE unit);
 
-    LPPLNODE sentinel = nullptr;
+    OwningList<PLNODE> units;
     LPPLNODE current = nullptr;
     LPPLNODE friendTarget = nullptr;
     LPENNODE enemyTarget = nullptr;

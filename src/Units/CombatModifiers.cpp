@@ -99,12 +99,12 @@ void ExpireTurnEffects(int32_t turn) {
         }
     }
     if (gAllyUnitGroup != nullptr) {
-        for (PLNODE* u = gAllyUnitGroup->sentinel->next; u != gAllyUnitGroup->sentinel; u = u->next) {
+        for (PLNODE* u : gAllyUnitGroup->units) {
             ExpirePlayerSide(*u, turn);
         }
     }
     if (gEnemyUnitGroup != nullptr) {
-        for (ENNODE* u = gEnemyUnitGroup->sentinel->next; u != gEnemyUnitGroup->sentinel; u = u->next) {
+        for (ENNODE* u : gEnemyUnitGroup->units) {
             if (u->statusExpiry != 0 && u->statusExpiry == turn) {
                 u->statusExpiry = 0;
                 u->status = STATUS_NONE;

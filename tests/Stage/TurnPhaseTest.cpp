@@ -103,8 +103,8 @@ protected:
 
 TEST_F(TurnPhaseTest, PhasesCycleThroughTheBannersIntoANewTurn) {
     PLNODE* member = AddMember(5, 5);
-    PLNODE* ally = Append(gAllyUnitGroup->sentinel);
-    ENNODE* enemy = Append(gEnemyUnitGroup->sentinel);
+    PLNODE* ally = Append(gAllyUnitGroup->units.head);
+    ENNODE* enemy = Append(gEnemyUnitGroup->units.head);
     gTurnPhase = PHASE_PARTY;
 
     gStageMap->showRange = 1;
@@ -217,7 +217,7 @@ TEST_F(TurnPhaseTest, WornItemsRegenerateThePartyOnly) {
     full->items[2] = full->items[3] = 27;  // HP 5 twice
     full->maxHp = 100;
     full->hp = 100;
-    PLNODE* ally = Append(gAllyUnitGroup->sentinel);
+    PLNODE* ally = Append(gAllyUnitGroup->units.head);
     ally->items[2] = 217;
     ally->maxHp = 95;
     ally->hp = 10;

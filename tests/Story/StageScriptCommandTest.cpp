@@ -110,9 +110,9 @@ TEST_F(ScriptTest, UnitsGoOnTheirTilesWithTheirSidesMark) {
     EXPECT_EQ(member->facing, 4);
     EXPECT_EQ(gStageMap->mapGrid[3][2], 1 + OCCUPY_PARTY);
 
-    const LPENNODE enemy = gEnemyUnitGroup->sentinel->next;
-    ASSERT_NE(enemy, gEnemyUnitGroup->sentinel);
-    EXPECT_EQ(enemy->next, gEnemyUnitGroup->sentinel);
+    const LPENNODE enemy = gEnemyUnitGroup->units.head->next;
+    ASSERT_NE(enemy, gEnemyUnitGroup->units.head);
+    EXPECT_EQ(enemy->next, gEnemyUnitGroup->units.head);
     EXPECT_EQ(enemy->type, 20);
     EXPECT_EQ(enemy->maxHp, 30);
     EXPECT_EQ(enemy->dropItem, 7);
@@ -123,9 +123,9 @@ TEST_F(ScriptTest, UnitsGoOnTheirTilesWithTheirSidesMark) {
     EXPECT_EQ(enemy->skills[1], 84);  // skill 2 is 0
     EXPECT_EQ(gStageMap->mapGrid[6][5], 1 + OCCUPY_ENEMY);
 
-    const LPPLNODE ally = gAllyUnitGroup->sentinel->next;
-    ASSERT_NE(ally, gAllyUnitGroup->sentinel);
-    EXPECT_EQ(ally->next, gAllyUnitGroup->sentinel);
+    const LPPLNODE ally = gAllyUnitGroup->units.head->next;
+    ASSERT_NE(ally, gAllyUnitGroup->units.head);
+    EXPECT_EQ(ally->next, gAllyUnitGroup->units.head);
     EXPECT_EQ(ally->hp, 1);       // HP 0 becomes 1
     EXPECT_EQ(ally->aiType, 4);   // AI 0 becomes 4 for allies
     EXPECT_EQ(ally->skills[1], 13);
