@@ -20,6 +20,7 @@
 #include "Units/AttackResolution.h"
 #include "Units/CharSpriteCache.h"
 #include "Units/CharacterTable.h"
+#include "Units/CombatAccess.h"
 #include "Units/CombatModifiers.h"
 #include "Units/EnemyUnitGroup.h"
 #include "Units/MagicTable.h"
@@ -32,18 +33,11 @@
 
 namespace {
 
-const CharacterRecord& CharacterOf(const ENNODE& unit) {
-    const CharacterRecord* record = FindCharacter(unit.type);
-    return record != nullptr ? *record : CharacterTable[0];
-}
+using combat::Spawn;
+
+const CharacterRecord& CharacterOf(const ENNODE& unit) { return combat::CharacterOf(unit.type); }
 
 bool IsFlyer(const ENNODE& unit) { return CharacterOf(unit).flyer != 0; }
-
-void Spawn(int32_t x, int32_t y, int32_t value, int32_t kind) {
-    if (gBattleEffects != nullptr) gBattleEffects->SpawnEffect(x, y, value, kind);
-}
-
-int32_t SpriteHeightOf(const PLNODE& unit) { return unit.sprites != nullptr ? unit.sprites->GetFrameHeight(0) : 0; }
 
 // The special-attack row of the enemy's skill: 3 for 64, 19 for 68, 21 for 54.
 int32_t SkillRowOf(int32_t skillId, int32_t current) {
@@ -307,7 +301,7 @@ void EnemyUnitGroup::StepSkillHit(LPENNODE unit) {
               static_cast<int32_t>(row.pairs[s]));
         if (target != nullptr) {
             const uint32_t share = static_cast<uint32_t>(skillDamage) / static_cast<uint32_t>(row.hitCount);
-            Spawn(static_cast<int32_t>(target->x), static_cast<int32_t>(target->y) - SpriteHeightOf(*target) + 14,
+            Spawn(static_cast<int32_t>(target->x), static_cast<int32_t>(target->y) - combat::SpriteHeight(*target) + 14,
                   static_cast<int32_t>(share), FX_NUMBER);
         }
         ++s;

@@ -2,11 +2,6 @@
 
 namespace unitai {
 
-const CharacterRecord& CharacterOf(int type) {
-    const CharacterRecord* record = FindCharacter(type);
-    return record != nullptr ? *record : CharacterTable[0];
-}
-
 int32_t AdjustedReach(int type, int32_t reach) {
     if (reach != 1) return reach;
     switch (CharacterOf(type).attackPattern) {

@@ -7,6 +7,7 @@
 
 #include "Stage/StageMap.h"
 #include "Units/CharacterTable.h"
+#include "Units/CombatAccess.h"
 #include "Units/MagicTable.h"
 
 namespace unitai {
@@ -27,8 +28,7 @@ inline int32_t SquaredDistance(int32_t c0, int32_t r0, int32_t c1, int32_t r1) {
     return (c0 - c1) * (c0 - c1) + (r0 - r1) * (r0 - r1);
 }
 
-// The type's row (row 0 for a type outside the table).
-const CharacterRecord& CharacterOf(int type);
+using combat::CharacterOf;
 inline bool IsFlyerType(int type) { return CharacterOf(type).flyer != 0; }
 inline bool CanMelee(int type) { return CharacterOf(type).noMelee == 0; }
 
