@@ -50,13 +50,13 @@ struct UnitOnTile {
 
 template <class Node>
 bool CentredOn(const Node& unit, int32_t col, int32_t row) {
-    return unit.x == col * TILE_WIDTH + 28 && unit.y == row * TILE_HEIGHT + 29;
+    return unit.x == TileCentreX(col) && unit.y == TileCentreY(row);
 }
 
 UnitOnTile FindUnitOnTile(int32_t col, int32_t row) {
     UnitOnTile found;
-    if (gPartyUnitGroup != nullptr && gPartyUnitGroup->units != nullptr) {
-        for (LPPLNODE m = gPartyUnitGroup->units->next; m != gPartyUnitGroup->units; m = m->next)
+    if (gPartyUnitGroup != nullptr) {
+        for (LPPLNODE m : gPartyUnitGroup->units)
             if (CentredOn(*m, col, row)) return found.member = m, found;
     }
     if (gEnemyUnitGroup != nullptr) {

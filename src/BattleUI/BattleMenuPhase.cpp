@@ -108,10 +108,10 @@ void BattleMenu::AdvancePhase() {
         if (gStageScript != nullptr && turn == gStageScript->checkpointTurn) gStageScript->state = SCRIPT_RUN;
 
         if (gPartyUnitGroup != nullptr) {
-            const LPPLNODE sentinel = gPartyUnitGroup->units;
             // An empty party (its stage end is decided elsewhere) leaves the camera alone.
-            if (gStageMap != nullptr && sentinel->next != sentinel) CentreCamera(*gStageMap, sentinel->next->x, sentinel->next->y);
-            for (LPPLNODE u = sentinel->next; u != sentinel; u = u->next) Regenerate(*u);
+            const LPPLNODE first = gPartyUnitGroup->units.First();
+            if (gStageMap != nullptr && first != nullptr) CentreCamera(*gStageMap, first->x, first->y);
+            for (LPPLNODE u : gPartyUnitGroup->units) Regenerate(*u);
         }
         break;
     }

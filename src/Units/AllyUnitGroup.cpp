@@ -1,23 +1,16 @@
 #include "Units/AllyUnitGroup.h"
 
-#include "Engine/CircularList.h"
 #include "Units/PartyData.h"
 #include "Units/UnitPlacement.h"
 
 AllyUnitGroup* gAllyUnitGroup = nullptr;
-
-AllyUnitGroup::AllyUnitGroup() = default;
-
-AllyUnitGroup::~AllyUnitGroup() = default;
 
 void AllyUnitGroup::Update() {}
 
 void AllyUnitGroup::Draw() {}
 
 void AllyUnitGroup::RemoveUnit(LPPLNODE unit) {
-    if (unit == nullptr || unit == units.head) return;
-    if (current == unit) current = nullptr;
-    units.Erase(unit);
+    units.Erase(unit, current);
 }
 
 void AllyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t facing, int32_t level, int32_t hp,

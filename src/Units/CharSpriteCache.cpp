@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "Engine/GameMode.h"
+#include "Engine/FrameClock.h"
+#include "Engine/GameState.h"
 #include "Engine/Surface.h"
 
 CharSpriteSlot gCharSpriteCache[CACHED_CHARACTER_TYPES] = {};

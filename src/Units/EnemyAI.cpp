@@ -21,8 +21,8 @@ namespace {
 // The party members, then the allied units.
 template <class Fn>
 void ForEachPlayerSide(Fn visit) {
-    if (gPartyUnitGroup != nullptr && gPartyUnitGroup->units != nullptr) {
-        for (LPPLNODE m = gPartyUnitGroup->units->next; m != gPartyUnitGroup->units; m = m->next) visit(m, true);
+    if (gPartyUnitGroup != nullptr) {
+        for (LPPLNODE m : gPartyUnitGroup->units) visit(m, true);
     }
     if (gAllyUnitGroup != nullptr) {
         for (LPPLNODE a : gAllyUnitGroup->units) visit(a, false);

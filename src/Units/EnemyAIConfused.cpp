@@ -43,8 +43,8 @@ struct Nearest {
 
 template <class Fn>
 void ForEachMember(Fn visit) {
-    if (gPartyUnitGroup == nullptr || gPartyUnitGroup->units == nullptr) return;
-    for (LPPLNODE m = gPartyUnitGroup->units->next; m != gPartyUnitGroup->units; m = m->next) visit(m);
+    if (gPartyUnitGroup == nullptr) return;
+    for (LPPLNODE m : gPartyUnitGroup->units) visit(m);
 }
 
 template <class Fn>

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "BattleUI/BattleMenu.h"
-#include "Engine/GameMode.h"
+#include "Engine/FrameClock.h"
+#include "Engine/GameState.h"
 #include "Engine/Surface.h"
 #include "Stage/DrawQueue.h"
 #include "Stage/StageMap.h"

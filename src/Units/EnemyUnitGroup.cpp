@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "BattleUI/BattleMenu.h"
-#include "Engine/AppShell.h"
+#include "Engine/InputState.h"
 #include "Engine/Random.h"
 #include "Engine/Surface.h"
 #include "Stage/StageMap.h"

@@ -7,7 +7,8 @@
 #include "BattleUI/BattleEffects.h"
 #include "BattleUI/BattleMenu.h"
 #include "BattleUI/MagicEffects.h"
-#include "Engine/GameMode.h"
+#include "Engine/FrameClock.h"
+#include "Engine/GameState.h"
 #include "Engine/Random.h"
 #include "Engine/Surface.h"
 #include "Stage/StageEnd.h"
@@ -180,8 +181,8 @@ bool BehindTarget(const ENNODE& unit, int32_t tcol, int32_t trow, int32_t& col, 
 // The party members, or with `allies` also the allied units, standing on the tile.
 template <class Fn>
 void ForPlayerSideOn(int32_t col, int32_t row, bool allies, Fn strike) {
-    if (gPartyUnitGroup != nullptr && gPartyUnitGroup->units != nullptr) {
-        for (LPPLNODE m = gPartyUnitGroup->units->next; m != gPartyUnitGroup->units; m = m->next)
+    if (gPartyUnitGroup != nullptr) {
+        for (LPPLNODE m : gPartyUnitGroup->units)
             if (m->col == col && m->row == row) strike(m);
     }
     if (allies && gAllyUnitGroup != nullptr) {

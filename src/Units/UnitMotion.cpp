@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "Engine/AppShell.h"
+#include "Engine/InputState.h"
 #include "Hardware/SoundManager.h"
 #include "Stage/StageView.h"
 

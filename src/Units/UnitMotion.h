@@ -12,9 +12,6 @@
 
 inline constexpr double UNIT_TOP_HEIGHT = 40;  // a flyer's height while it flies
 
-inline double TileCentreX(int32_t col) { return col * TILE_WIDTH + 28; }
-inline double TileCentreY(int32_t row) { return row * TILE_HEIGHT + 29; }
-
 // Space or the right button: walking, rising and landing go faster.
 bool UnitSpeedUpHeld();
 // The effect, when a sound manager exists.
@@ -46,13 +43,13 @@ bool MoveAlongVelocity(Node& unit, double factor, uint32_t dt, int32_t& oldCol, 
     if (unit.vx == 0 && unit.vy == 0) return false;
     unit.x += unit.vx * factor * dt;
     unit.y += unit.vy * factor * dt;
-    if (unit.vx < 0 && unit.col - 1 >= (unit.x - 28) / TILE_WIDTH) {
+    if (unit.vx < 0 && unit.col - 1 >= (unit.x - TILE_FOOT_X) / TILE_WIDTH) {
         unit.x = TileCentreX(--unit.col);
-    } else if (unit.vx > 0 && unit.col + 1 <= (unit.x - 28) / TILE_WIDTH) {
+    } else if (unit.vx > 0 && unit.col + 1 <= (unit.x - TILE_FOOT_X) / TILE_WIDTH) {
         unit.x = TileCentreX(++unit.col);
-    } else if (unit.vy < 0 && unit.row - 1 >= (unit.y - 29) / TILE_HEIGHT) {
+    } else if (unit.vy < 0 && unit.row - 1 >= (unit.y - TILE_FOOT_Y) / TILE_HEIGHT) {
         unit.y = TileCentreY(--unit.row);
-    } else if (unit.vy > 0 && unit.row + 1 <= (unit.y - 29) / TILE_HEIGHT) {
+    } else if (unit.vy > 0 && unit.row + 1 <= (unit.y - TILE_FOOT_Y) / TILE_HEIGHT) {
         unit.y = TileCentreY(++unit.row);
     } else {
         return false;

@@ -12,8 +12,8 @@ const char* UnitSideName(UnitSide side) {
 }
 
 UnitSide SideOf(const PLNODE& unit) {
-    if (gPartyUnitGroup != nullptr && gPartyUnitGroup->units != nullptr) {
-        for (const PLNODE* m = gPartyUnitGroup->units->next; m != gPartyUnitGroup->units; m = m->next)
+    if (gPartyUnitGroup != nullptr) {
+        for (const PLNODE* m : gPartyUnitGroup->units)
             if (m == &unit) return UnitSide::Party;
     }
     return UnitSide::Ally;

@@ -53,6 +53,26 @@ TEST_F(ScriptTest, CameraJumpsWhenBothNumbersAreAbove100) {
     }
 }
 
+TEST_F(ScriptTest, CameraStaysOnTheMapBeforeAMapAndAcrossMapChanges) {
+    // A jump before any map, then a jump to stage 1's far corner (312, 480) and a change to
+    // stage 30, whose largest camera is (32, 0).
+    Start("camera 150 150 0\nload_map 1\ncamera 117 120 0\nload_map 30\n");
+    for (int frame = 0; frame < 6; ++frame) {
+        Frame();
+        const StageMap& map = *gStageMap;
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_GE(map.cameraX, 0);
+        EXPECT_GE(map.cameraY, 0);
+        EXPECT_LE(map.cameraX, map.MaxCameraX());
+        EXPECT_LE(map.cameraY, map.MaxCameraY());
+        EXPECT_LE(map.targetX, map.MaxCameraX());
+        EXPECT_LE(map.targetY, map.MaxCameraY());
+    }
+    EXPECT_EQ(gStageMap->pixelWidth, 672);
+    EXPECT_EQ(gStageMap->cameraX, 32);
+    EXPECT_EQ(gStageMap->cameraY, 0);
+}
+
 TEST_F(ScriptTest, SayShowsTheLineOnlyBelowState30) {
     struct Case {
         const char* say;
@@ -102,9 +122,9 @@ TEST_F(ScriptTest, UnitsGoOnTheirTilesWithTheirSidesMark) {
         "walk_actor 0 0 3 1 99 0\n"
         "add_actor 1 1 3 2\n");
     Frames(12);
-    ASSERT_NE(gPartyUnitGroup->units->next, gPartyUnitGroup->units);
-    const LPPLNODE member = gPartyUnitGroup->units->next;
-    EXPECT_EQ(member->next, gPartyUnitGroup->units);
+    ASSERT_NE(gPartyUnitGroup->units.head->next, gPartyUnitGroup->units.head);
+    const LPPLNODE member = gPartyUnitGroup->units.head->next;
+    EXPECT_EQ(member->next, gPartyUnitGroup->units.head);
     EXPECT_EQ(member->col, 2);
     EXPECT_EQ(member->row, 3);
     EXPECT_EQ(member->facing, 4);
@@ -132,9 +152,9 @@ TEST_F(ScriptTest, UnitsGoOnTheirTilesWithTheirSidesMark) {
     EXPECT_EQ(gStageMap->mapGrid[8][7], 1 + OCCUPY_ALLY);
 
     // Only the last actor is on the map and in the table.
-    ACTORNODE* actor = gScriptActors->actors->next;
-    ASSERT_NE(actor, gScriptActors->actors);
-    EXPECT_EQ(actor->next, gScriptActors->actors);
+    ACTORNODE* actor = gScriptActors->actors.head->next;
+    ASSERT_NE(actor, gScriptActors->actors.head);
+    EXPECT_EQ(actor->next, gScriptActors->actors.head);
     EXPECT_EQ(actor->col, 1);
     EXPECT_EQ(actor->row, 1);
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../Stage/StageTestEnv.h"
-#include "Engine/AppShell.h"
+#include "Engine/InputState.h"
 #include "SampleData.h"
 #include "Story/StageScript.h"
 #include "Units/EnemyUnitGroup.h"

@@ -14,8 +14,9 @@
 #include "BattleUI/BattleEffects.h"
 #include "BattleUI/BattleMenu.h"
 #include "BattleUI/MagicEffects.h"
-#include "Engine/AppShell.h"
-#include "Engine/GameMode.h"
+#include "Engine/InputState.h"
+#include "Engine/FrameClock.h"
+#include "Engine/GameState.h"
 #include "Engine/Random.h"
 #include "Stage/DrawQueue.h"
 #include "Stage/StageEnd.h"
@@ -127,7 +128,7 @@ protected:
         unit->agility = 20;
         unit->hitCount = unit->hitIndex = 1;
         PlaceOnTile(*unit, col, row, OCCUPY_PARTY);
-        ListLinkFirst(gPartyUnitGroup->units, unit);
+        gPartyUnitGroup->units.PushFront(unit);
         return unit;
     }
 
