@@ -88,16 +88,19 @@ pid_t Spawn(const std::vector<std::string>& args, const std::map<std::string, st
     return pid;
 }
 
-// The exit status, or -1 when the process has not ended within the time (it is then killed).
-int WaitFor(pid_t pid, std::chrono::seconds limit) {
+// The exit status, or -1 when the process has not ended within the time (it is then killed
+// unless told otherwise).
+int WaitFor(pid_t pid, std::chrono::seconds limit, bool killLate = true) {
     auto end = std::chrono::steady_clock::now() + limit;
     int status = 0;
     while (std::chrono::steady_clock::now() < end) {
         if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
+    if (killLate) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
     return -1;
 }
 
@@ -184,13 +187,14 @@ TEST_F(ProgramTest, DialogUnderXvfbEndsWithEnter) {
     window = window.substr(0, window.find('\n'));
     EXPECT_FALSE(window.empty()) << "no window with the caption appeared";
     int status = -1;
-    if (!window.empty()) {
+    // A key that arrives before the window has taken the focus is lost: press again until
+    // the program has ended (a second Enter is harmless).
+    for (int attempt = 0; attempt < 10 && !window.empty() && status < 0; ++attempt) {
         std::system((xdo + "windowfocus --sync " + window + " >/dev/null 2>&1").c_str());
         std::system((xdo + "key --clearmodifiers Return >/dev/null 2>&1").c_str());
-        status = WaitFor(update, std::chrono::seconds(20));
-    } else {
-        WaitFor(update, std::chrono::seconds(0));
+        status = WaitFor(update, std::chrono::seconds(2), false);
     }
+    if (status < 0) WaitFor(update, std::chrono::seconds(0));
     ::kill(xvfb, SIGTERM);
     WaitFor(xvfb, std::chrono::seconds(10));
 

@@ -111,19 +111,8 @@ void ExtractEntry(Extraction& x, TargetFolder& target, zip_uint64_t index, const
     // Permission bits only: never setuid, setgid or sticky. The umask applies on creation.
     unsigned permissions = type == S_IFREG && (mode & 0777) ? (mode & 0777) : 0666;
     std::string fileName = TargetFolder::MapName(folderFd, name.parts.back());
-    bool dataError = false;
-    struct Reader {
-        zip_file_t* file;
-        bool* dataError;
-    } reader{file, &dataError};
-    auto read = [](void* context, char* buffer, unsigned long size, std::string& readWhy) -> long {
-        auto* r = static_cast<Reader*>(context);
-        long n = ReadEntry(r->file, buffer, size, readWhy);
-        if (n < 0) *r->dataError = true;
-        return n;
-    };
-    if (!ReplaceFile(folderFd, fileName, permissions, read, &reader, why))
-        x.Fail(dataError ? UNZ_ERR_DATA : UNZ_ERR_WRITE, text, why);
+    ReplaceResult result = ReplaceFile(folderFd, fileName, permissions, ReadEntry, file, why);
+    if (result != REPLACED) x.Fail(result == READ_FAILED ? UNZ_ERR_DATA : UNZ_ERR_WRITE, text, why);
     zip_fclose(file);
     ::close(folderFd);
 }

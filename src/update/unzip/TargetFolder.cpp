@@ -109,8 +109,8 @@ int TargetFolder::OpenFolder(const std::vector<std::string>& parts, std::string&
     return cur;
 }
 
-bool ReplaceFile(int folderFd, const std::string& name, unsigned mode, EntryReader read, void* context,
-                 std::string& why) {
+ReplaceResult ReplaceFile(int folderFd, const std::string& name, unsigned mode, EntryReader read, void* context,
+                          std::string& why) {
     static std::atomic<unsigned> counter{0};
     std::string temp;
     int fd = -1;
@@ -121,14 +121,16 @@ bool ReplaceFile(int folderFd, const std::string& name, unsigned mode, EntryRead
     }
     if (fd < 0) {
         why = Reason("cannot create a temporary file");
-        return false;
+        return WRITE_FAILED;
     }
     char buffer[65536];
     bool ok = true;
+    bool readFailed = false;
     for (;;) {
         long n = read(context, buffer, sizeof buffer, why);
         if (n < 0) {
             ok = false;
+            readFailed = true;
             break;
         }
         if (n == 0) break;
@@ -150,6 +152,7 @@ bool ReplaceFile(int folderFd, const std::string& name, unsigned mode, EntryRead
         why = Reason("cannot replace the file");
         ok = false;
     }
-    if (!ok) ::unlinkat(folderFd, temp.c_str(), 0);
-    return ok;
+    if (ok) return REPLACED;
+    ::unlinkat(folderFd, temp.c_str(), 0);
+    return readFailed ? READ_FAILED : WRITE_FAILED;
 }

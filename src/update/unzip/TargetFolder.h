@@ -26,9 +26,13 @@ private:
     std::string rootPath;  // the folder's real path
 };
 
-// Writes the bytes that read() delivers to a temporary file in folderFd and renames it over
-// name once read() reports the end. read returns the bytes read into the buffer, 0 at the end,
-// or -1 on an error (then why holds the reason and the old file is left as it was).
+// Reads the bytes to write: the count read into buffer, 0 at the end, or -1 on an error (then
+// why holds the reason).
 using EntryReader = long (*)(void* context, char* buffer, unsigned long size, std::string& why);
-bool ReplaceFile(int folderFd, const std::string& name, unsigned mode, EntryReader read, void* context,
-                 std::string& why);
+
+enum ReplaceResult { REPLACED, READ_FAILED, WRITE_FAILED };
+
+// Writes what read delivers to a temporary file in folderFd and renames it over name only once
+// read has reported the end; on any failure the old file is left as it was.
+ReplaceResult ReplaceFile(int folderFd, const std::string& name, unsigned mode, EntryReader read, void* context,
+                          std::string& why);
