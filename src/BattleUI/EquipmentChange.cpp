@@ -35,9 +35,9 @@ void EmptySlot(PLNODE& u, int slot) {
 
 // One pass closes the single gap that one operation leaves.
 void Pack(PLNODE& u) {
-    if (u.items[kFirstAccessory] == 0 && u.items[kSecondAccessory] != 0) MoveSlot(u, kSecondAccessory, kFirstAccessory);
+    if (!HoldsItem(u.items[kFirstAccessory]) && HoldsItem(u.items[kSecondAccessory])) MoveSlot(u, kSecondAccessory, kFirstAccessory);
     for (int s = INVENTORY_FIRST_CARRIED; s < UNIT_ITEM_SLOTS - 1; ++s)
-        if (u.items[s] == 0) MoveSlot(u, s + 1, s);
+        if (!HoldsItem(u.items[s])) MoveSlot(u, s + 1, s);
 }
 
 // The bonus that stat codes 14 to 18 raise, and its copy on the screen.
@@ -64,7 +64,7 @@ const BonusField* BonusOf(int code) {
 int WornSlotFor(const PLNODE& u, int itemId) {
     const ItemCategory category = CategoryOfItem(itemId);
     const int slot = RosterSlotOfType(u.type);
-    if (category == ITEM_ACCESSORY) return u.items[kFirstAccessory] == 0 ? kFirstAccessory : kSecondAccessory;
+    if (category == ITEM_ACCESSORY) return HoldsItem(u.items[kFirstAccessory]) ? kSecondAccessory : kFirstAccessory;
     if (category == ITEM_WEAPON) return WeaponFitsSlot(slot, itemId) ? kWeaponSlot : -1;
     const bool fits = ArmourFitsSlot(slot, itemId) || (u.type == 1 && (itemId == 212 || itemId == 213));
     return fits ? kArmourSlot : -1;
@@ -87,7 +87,7 @@ int CharInfoScreen::ChangeEquipment(int rosterSlot, int itemId, int position, in
     CharInfoSlot& copy = slotCopies[rosterSlot];
 
     int free = 0;
-    while (free < kCarriedSlots && u.items[INVENTORY_FIRST_CARRIED + free] != 0) ++free;
+    while (free < kCarriedSlots && HoldsItem(u.items[INVENTORY_FIRST_CARRIED + free])) ++free;
     const int source = position - 1;
     int32_t replaced = 0;
     WornGain replacedGain;
@@ -97,7 +97,7 @@ int CharInfoScreen::ChangeEquipment(int rosterSlot, int itemId, int position, in
     case EQUIP_WEAR: {
         worn = WornSlotFor(u, itemId);
         if (worn < 0) return 0;
-        if (u.items[worn] != 0) {
+        if (HoldsItem(u.items[worn])) {
             // The replaced item takes the new one's place; an item from outside has none.
             if (position == 0) return 0;
             replaced = u.items[worn];
@@ -107,7 +107,7 @@ int CharInfoScreen::ChangeEquipment(int rosterSlot, int itemId, int position, in
         }
         u.items[worn] = itemId;
         u.wornGains[worn] = {};
-        if (position != 0 && replaced == 0) EmptySlot(u, source);
+        if (position != 0 && !HoldsItem(replaced)) EmptySlot(u, source);
         break;
     }
     case EQUIP_CARRY:
@@ -160,7 +160,7 @@ int CharInfoScreen::ChangeEquipment(int rosterSlot, int itemId, int position, in
 
     Pack(u);
     std::copy(std::begin(u.items), std::end(u.items), copy.items);
-    if (replaced == 0) return 1;
+    if (!HoldsItem(replaced)) return 1;
 
     const ItemRecord* item = FindItem(replaced);
     if (item == nullptr) return 1;

@@ -19,7 +19,7 @@ void Notify(int8_t kind, int32_t value) {
 // The first empty carried slot, or -1 when all six are full.
 int FreeCarriedSlot(const PLNODE& unit) {
     for (int s = INVENTORY_FIRST_CARRIED; s < UNIT_ITEM_SLOTS; ++s)
-        if (unit.items[s] == 0) return s;
+        if (!HoldsItem(unit.items[s])) return s;
     return -1;
 }
 

@@ -6,8 +6,8 @@
 
 #include "BattleUI/BattleEffects.h"
 #include "BattleUI/BattleMenu.h"
-#include "Engine/AppShell.h"
-#include "Engine/GameMode.h"
+#include "Engine/FrameClock.h"
+#include "Engine/InputState.h"
 #include "Engine/Surface.h"
 #include "Stage/DrawQueue.h"
 #include "Stage/StageEnd.h"
@@ -15,9 +15,10 @@
 #include "Stage/StageScene.h"
 #include "Units/CombatAccess.h"
 #include "Units/CombatModifiers.h"
-#include "Units/Facing.h"
 #include "Units/PartyUnitGroup.h"
 #include "Units/UnitBusy.h"
+#include "Units/UnitMotion.h"
+#include "Units/UnitOverlay.h"
 
 namespace {
 
@@ -40,7 +41,6 @@ constexpr uint32_t kHpBarFrame = 63;
 constexpr uint32_t kMpBarFrame = 64;
 constexpr uint32_t kExpBarFrame = 65;
 constexpr int32_t kBuffIconBase[5] = {66, 69, 72, 75, 78};  // attack, defence, magic resistance, movement, agility
-constexpr int32_t kStatusIconBase[5] = {0, 16, 22, 28, 34};  // by UnitStatus
 
 // How a member's frame is chosen this frame.
 enum class Look { InFacing, Whole, SkillSprite, Hidden };
@@ -97,8 +97,8 @@ int32_t TranseMark(const PLNODE& u) {
     return gStageMap != nullptr ? GridCell(gStageMap->transeInfo, u.col, u.row) : 0;
 }
 
-// The pixels of a 24-pixel bar that stay visible: value / maximum of it, none for a maximum
-// of 0 or less, never outside the bar.
+// The pixels of a 24-pixel bar that stay visible: 24 x value / maximum in whole numbers (the
+// party's own form of the bar), none for a maximum of 0 or less, never outside the bar.
 int32_t BarLength(int64_t value, int64_t maximum) {
     if (maximum <= 0) return 0;
     return static_cast<int32_t>(std::clamp<int64_t>(kBarWidth * value / maximum, 0, kBarWidth));
@@ -123,16 +123,6 @@ void QueueStatistics(const PLNODE& u, int32_t sx, int32_t sy) {
         if (expiry == 0) continue;
         QueueDraw(MODE_PLAIN, 800, sx, sy, static_cast<uint32_t>(kBuffIconBase[pair] + 3 - (expiry - turn)), set);
     }
-}
-
-void QueueStatusIcon(const PLNODE& u, const StageMap& map) {
-    Surface* set = gBattleEffects != nullptr ? gBattleEffects->emotionSet : nullptr;
-    if (set == nullptr || u.status < STATUS_POISON || u.status > STATUS_PARALYSIS) return;
-    const int32_t frame = Trunc(u.statusPhase) + kStatusIconBase[u.status];
-    if (frame < 16 || frame > 39) return;
-    const int32_t x = Trunc(u.x - map.cameraX);
-    const int32_t y = Trunc(u.y - u.height - map.cameraY);
-    QueueDraw(MODE_PLAIN, y + 50, x, y, static_cast<uint32_t>(frame), set);
 }
 
 void QueueActedMarker(const PLNODE& u, const StageMap& map) {
@@ -171,13 +161,9 @@ void PartyUnitGroup::DrawMember(PLNODE& u) {
     }
 
     Surface* sprites = u.sprites;
-    const int32_t offX = sprites->GetFrameOffsetX(f);
-    const int32_t offY = sprites->GetFrameOffsetY(f);
-    int32_t sx = Trunc(u.x - offX - map.cameraX);
-    int32_t sy = Trunc(u.y - offY - u.height - map.cameraY);
-    if (sx >= 640 || sx + sprites->GetFrameWidth(f) < 0 || sy >= 480 || sy + sprites->GetFrameHeight(f) < 0) return;
-    sx += offX;
-    sy += offY;
+    int32_t sx = 0;
+    int32_t sy = 0;
+    if (!FrameOnScreen(sprites, f, u.x, u.y - u.height, sx, sy)) return;
 
     int16_t mode = MODE_PLAIN;
     const int32_t mark = TranseMark(u);
@@ -206,7 +192,7 @@ void PartyUnitGroup::DrawMember(PLNODE& u) {
     }
 
     if (gBattleMenu != nullptr && gBattleMenu->holdTime > 200) QueueStatistics(u, sx, sy);
-    QueueStatusIcon(u, map);
+    QueueStatusIcon(u.status, u.statusPhase, Trunc(u.x - map.cameraX), Trunc(u.y - u.height - map.cameraY));
     QueueActedMarker(u, map);
 }
 
@@ -214,7 +200,8 @@ void PartyUnitGroup::ChooseFacing(PLNODE& u) {
     if (gStageMap == nullptr || gBattleMenu == nullptr) return;
     const int32_t ax = Trunc(u.x - gStageMap->cameraX);
     const int32_t ay = Trunc(u.y - 45 - gStageMap->cameraY);
-    const uint8_t direction = FacingToward(ax, ay, gBattleMenu->cursorX, gBattleMenu->cursorY, FACING_SLOPE_CHOICE);
+    const auto direction =
+        static_cast<uint8_t>(FacingToward(ax, ay, gBattleMenu->cursorX, gBattleMenu->cursorY, FACING_SLOPE_CHOICE));
     u.facing = direction;
     if (gMouseLeft != 0 && gMouseLeftPrev == 0) {
         u.action = ACTION_IDLE;

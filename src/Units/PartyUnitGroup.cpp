@@ -6,8 +6,8 @@
 #include <string>
 
 #include "BattleUI/CharInfoScreen.h"
-#include "Engine/AppShell.h"
-#include "Engine/GameMode.h"
+#include "Engine/FatalError.h"
+#include "Engine/GameState.h"
 #include "Engine/Random.h"
 #include "Engine/Surface.h"
 #include "Units/CharacterTable.h"
@@ -144,7 +144,7 @@ LPPLNODE PartyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t
     if ((type == 2 && gStage == 62) || ((type == 1 || type == 4 || type == 5) && gStage == 90)) LearnSkills(unit, 0);
 
     Link(unit);
-    TraceUnitEvent("unit", "party", unit->type, col, row);
+    TraceUnitEvent("unit", UnitSide::Party, unit->type, col, row);
 
     // Wearing finds the member by its roster slot, so it comes after the link.
     if (gCharInfoScreen != nullptr) {
@@ -196,6 +196,6 @@ LPPLNODE PartyUnitGroup::RestoreUnit(const PLNODE& saved) {
     RecoverWornGains(*unit);
     LearnSkills(unit, unit->level);
     Link(unit);
-    TraceUnitEvent("unit", "party", unit->type, unit->col, unit->row);
+    TraceUnitEvent("unit", UnitSide::Party, unit->type, unit->col, unit->row);
     return unit;
 }

@@ -47,7 +47,7 @@ public:
     Surface* arrowSprites = nullptr;
     Surface* skillSprites = nullptr;  // shared special-attack slot of all three groups
     int32_t skillSpriteNumber = 0;
-    OwningList<PLNODE> units;
+    OwningList<PLNODE> units;  // sentinel units.head
     LPPLNODE selected = nullptr;
     LPENNODE enemyTarget = nullptr;
     LPPLNODE friendTarget = nullptr;

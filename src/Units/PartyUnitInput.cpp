@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "BattleUI/BattleMenu.h"
-#include "Engine/AppShell.h"
+#include "Engine/InputState.h"
 #include "Stage/StageMap.h"
 #include "Units/CharacterTable.h"
 #include "Units/CombatAccess.h"
 #include "Units/PartyUnitGroup.h"
-#include "Units/StepVelocity.h"
+#include "Units/UnitMotion.h"
 
 namespace {
 
@@ -49,12 +49,9 @@ void OrderWalk(PLNODE& unit, int32_t col, int32_t row) {
     map.TracePath(col, row);
     const int8_t step = map.PopPathStep();
     if (step == DIR_NONE) return;
-    unit.facing = static_cast<uint8_t>(step);
+    SetStepVelocity(unit, step);
     unit.walkCol = col;
     unit.walkRow = row;
-    const StepVelocity& v = StepVelocityOf(step);
-    unit.vx = v.vx;
-    unit.vy = v.vy;
     unit.action = unit.type == kFlyingRiser ? ACTION_RISE : ACTION_WALK;
     unit.undoCol = unit.col;
     unit.undoRow = unit.row;

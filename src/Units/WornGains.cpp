@@ -65,7 +65,7 @@ void RecoverWornGains(PLNODE& unit) {
     int32_t maxMp = unit.maxMp;
     for (int slot = kWornSlots - 1; slot >= 0; --slot) {
         const ItemRecord* item = FindItem(unit.items[slot]);
-        if (item == nullptr || unit.items[slot] == 0) continue;
+        if (item == nullptr || !HoldsItem(unit.items[slot])) continue;
         WornGain& g = unit.wornGains[slot];
         // An item whose amounts cannot both be found keeps none (taking it off then follows
         // the percentage rule), and the search goes on from the same maxima.

@@ -13,11 +13,7 @@ namespace {
 
 using scripttest::ScriptTest;
 
-int ActorCount() {
-    int count = 0;
-    for (ACTORNODE* a = gScriptActors->actors->next; a != gScriptActors->actors; a = a->next) ++count;
-    return count;
-}
+int ActorCount() { return static_cast<int>(gScriptActors->actors.Count()); }
 
 // Each skipping state passes over tokens whose operands and texts hold its own target code;
 // only the real token of that code ends the skip, and the token after it is read next.
@@ -48,7 +44,7 @@ TEST_F(ScriptTest, SkippingStatesPassOverWholeTokens) {
         ASSERT_TRUE(RunUntil(c.after, 20));
         EXPECT_EQ(script.busy, 0);
         EXPECT_EQ(gDialogueBox->lineText, nullptr);  // no skipped line was shown
-        EXPECT_EQ(gPartyUnitGroup->units.head->next, gPartyUnitGroup->units.head);
+        EXPECT_TRUE(gPartyUnitGroup->units.Empty());
         if (c.after == SCRIPT_RUN) {
             EXPECT_EQ(gCdTrack, 8);
         }
@@ -183,7 +179,7 @@ TEST_F(ScriptTest, NextSceneClearsTheActorsAndRunsTheNextMapsBlock) {
     EXPECT_EQ(gStageMap->cols, 17);  // stage 1's map
     EXPECT_EQ(gCdTrack, 8);
     ASSERT_EQ(ActorCount(), 1);
-    EXPECT_EQ(gScriptActors->actors->next->col, 3);
+    EXPECT_EQ(gScriptActors->actors.head->next->col, 3);
     EXPECT_EQ(gDialogueBox->lineText, nullptr);
     EXPECT_EQ(script.busy, 0);
 }

@@ -14,8 +14,8 @@
 #include "BattleUI/BattleNotices.h"
 #include "BattleUI/CharInfoScreen.h"
 #include "BattleUI/MagicEffects.h"
-#include "Engine/AppShell.h"
-#include "Engine/GameMode.h"
+#include "Engine/GameState.h"
+#include "Engine/InputState.h"
 #include "Engine/Random.h"
 #include "Engine/Treasure.h"
 #include "Stage/DrawQueue.h"
@@ -25,7 +25,7 @@
 #include "Units/PartyData.h"
 #include "Units/PartyUnitGroup.h"
 #include "Units/UnitBusy.h"
-#include "UnitSprites.h"
+#include "UnitSpriteWriter.h"
 
 namespace partytest {
 
@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(WriteStageFiles(env.root(), 1));
         // The flyer of the tests beside the tree's sets 0 to 2.
-        ASSERT_TRUE(WriteKvs(env.root() / "Common/Char/ch007.kvs", CharacterSpriteSet(7)));
+        ASSERT_TRUE(WriteCharSprites(env.root(), 7));
         gStage = 1;
         gAltCostume = 0;
         Srand(5);

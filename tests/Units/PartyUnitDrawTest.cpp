@@ -1,8 +1,7 @@
 // The party's drawing, read back from the draw queue: the frame by action and facing, the
 // body modes, shadow and trail, bars and icons, and the facing choice with its click.
 #include "PartyTestEnv.h"
-#include "Units/Facing.h"
-#include "UnitSprites.h"
+#include "Units/UnitMotion.h"
 
 namespace {
 
@@ -96,7 +95,7 @@ TEST_F(PartyDrawTest, BodyAndShadowAtTheAnchorWithTheirModes) {
     group->Draw();
     const std::vector<Request> drawn = DrawnFrom(unit->sprites);
     ASSERT_EQ(drawn.size(), 2u);
-    // sx = trunc(196 - 20 - 10.7) + 20, sy = trunc(221 - 56 - 12.5 - 5.2) + 56.
+    // sx = trunc(196 - 16 - 10.7) + 16, sy = trunc(221 - 46 - 12.5 - 5.2) + 46.
     EXPECT_EQ(drawn[0].x, 185);
     EXPECT_EQ(drawn[0].y, 203);
     EXPECT_EQ(drawn[0].depth, 203);
@@ -124,10 +123,10 @@ TEST_F(PartyDrawTest, BodyAndShadowAtTheAnchorWithTheirModes) {
 
     // Off the screen nothing of the member is drawn.
     unit->action = ACTION_IDLE;
-    gStageMap->cameraX = 216;  // sx = -40: the 40-pixel frame's right edge touches the screen
+    gStageMap->cameraX = 212;  // sx = -32: the 32-pixel frame's right edge touches the screen
     group->Draw();
     EXPECT_EQ(DrawnFrom(unit->sprites).size(), 2u);
-    gStageMap->cameraX = 217;
+    gStageMap->cameraX = 213;
     group->Draw();
     EXPECT_TRUE(Drawn().empty());
 }
@@ -271,17 +270,19 @@ TEST_F(PartyDrawTest, StatusIconAndActedMarker) {
 
 TEST(FacingTowardTest, SlopeAboveTheThresholdFacesUpOrDown) {
     struct Case {
-        double dx, dy;
+        int dx, dy;
         double threshold;
-        uint8_t facing;
+        int facing;
     };
     const Case cases[] = {
-        {0, 10, FACING_SLOPE_CHOICE, DIR_DOWN},   {0, -10, FACING_SLOPE_CHOICE, DIR_UP},
-        {0, 0, FACING_SLOPE_CHOICE, DIR_UP},      {10, 10, FACING_SLOPE_CHOICE, DIR_DOWN},  // 45 degrees
-        {-10, -10, FACING_SLOPE_CHOICE, DIR_UP},  {10, 7, FACING_SLOPE_CHOICE, DIR_RIGHT},
-        {-10, 7, FACING_SLOPE_CHOICE, DIR_LEFT},  {10, 8, FACING_SLOPE_CHOICE, DIR_DOWN},
-        {10, 8, FACING_SLOPE_TILE, DIR_RIGHT},    {-10, -8.5, FACING_SLOPE_TILE, DIR_LEFT},
-        {-10, -8.52, FACING_SLOPE_TILE, DIR_UP},  {5, 0, FACING_SLOPE_TILE, DIR_RIGHT},
+        {0, 10, FACING_SLOPE_CHOICE, DIR_DOWN},       {0, -10, FACING_SLOPE_CHOICE, DIR_UP},
+        {0, 0, FACING_SLOPE_CHOICE, DIR_UP},          {10, 10, FACING_SLOPE_CHOICE, DIR_DOWN},  // 45 degrees
+        {-10, -10, FACING_SLOPE_CHOICE, DIR_UP},      {10, 7, FACING_SLOPE_CHOICE, DIR_RIGHT},
+        {-10, 7, FACING_SLOPE_CHOICE, DIR_LEFT},      {10, 8, FACING_SLOPE_CHOICE, DIR_DOWN},
+        {10000, 7317, FACING_SLOPE_CHOICE, DIR_RIGHT}, {10000, 7318, FACING_SLOPE_CHOICE, DIR_DOWN},
+        {10, 8, FACING_SLOPE_TILE, DIR_RIGHT},        {-100, -85, FACING_SLOPE_TILE, DIR_LEFT},
+        {-10000, -8511, FACING_SLOPE_TILE, DIR_LEFT}, {-10000, -8512, FACING_SLOPE_TILE, DIR_UP},
+        {5, 0, FACING_SLOPE_TILE, DIR_RIGHT},         {-5, 0, FACING_SLOPE_TILE, DIR_LEFT},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FacingToward(100, 100, 100 + c.dx, 100 + c.dy, c.threshold), c.facing)

@@ -7,7 +7,7 @@ namespace {
 
 using partytest::PartyTest;
 
-// Members stand at rest: tile (3, 4) has its feet at (196, 221); frame 0 is 60 pixels tall.
+// Members stand at rest: tile (3, 4) has its feet at (196, 221); frame 0 is 48 pixels tall.
 TEST_F(PartyTest, UnitUnderCursorCoversTheFigureFromJustBelowTheFeet) {
     const LPPLNODE u = Add(0, 3, 4);
     struct Case {
@@ -17,7 +17,7 @@ TEST_F(PartyTest, UnitUnderCursorCoversTheFigureFromJustBelowTheFeet) {
     const Case cases[] = {
         {0, 0, true},   {0, 2, true},    {0, 3, false},  // 2 px below the feet hits, 3 px does not
         {14, 0, true},  {-14, 0, true},  {15, 0, false}, {-15, 0, false},
-        {0, -59, true}, {0, -60, false},  // up to the top of frame 0
+        {0, -47, true}, {0, -48, false},  // up to the top of frame 0
     };
     for (const Case c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << " " << c.dy);

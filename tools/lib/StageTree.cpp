@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ByteWriter.h"
+#include "UnitSpriteWriter.h"
 #include "Stage/StageDefTable.h"
-#include "UnitSprites.h"
 
 namespace {
 
@@ -111,7 +111,11 @@ bool WriteStageSceneFiles(const std::filesystem::path& root) {
     for (int32_t k = 0; k < 5; ++k)
         ok = ok && WriteSolidKvb(menu / ("ld" + std::to_string(k) + ".kvb"), 640, 480, LoadingPicturePixel555(k));
     ok = ok && WriteSolidKvb(menu / "ld1bar.kvb", 290, 20, LoadBarPixel555());
-    ok = ok && WritePartySprites(root);
+    ok = ok && WriteKvs(spr / "circle.kvs", CircleSpriteSet());
+    // The party group's required sets, and the character sets of the party's first three.
+    ok = ok && WriteKvs(spr / "arrow.kvs", FacingArrowSet());
+    ok = ok && WriteKvb(spr / "shadow.kvb", ShadowPicture());
+    for (int type = 0; type <= 2; ++type) ok = ok && WriteCharSprites(root, type);
     return ok;
 }
 
