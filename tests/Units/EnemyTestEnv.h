@@ -65,23 +65,24 @@ protected:
         Open(12, 10);
     }
 
+    template <class T>
+    static void Delete(T*& pointer) {
+        delete pointer;
+        pointer = nullptr;
+    }
+
     void TearDown() override {
         gStageEndRule = nullptr;
-        delete gEnemyUnitGroup;  // first, as the stage scene does
-        delete gAllyUnitGroup;
-        delete gPartyUnitGroup;
-        delete gMagicEffects;
-        delete gBattleEffects;
-        delete gBattleMenu;
+        // Each pointer is cleared as its object goes: a party member removed later forgets
+        // itself in the objects that still exist.
+        Delete(gEnemyUnitGroup);  // first, as the stage scene does
+        Delete(gAllyUnitGroup);
+        Delete(gPartyUnitGroup);
+        Delete(gMagicEffects);
+        Delete(gBattleEffects);
+        Delete(gBattleMenu);
         DestroyDrawQueue();
-        delete gStageMap;
-        gEnemyUnitGroup = nullptr;
-        gAllyUnitGroup = nullptr;
-        gPartyUnitGroup = nullptr;
-        gMagicEffects = nullptr;
-        gBattleEffects = nullptr;
-        gBattleMenu = nullptr;
-        gStageMap = nullptr;
+        Delete(gStageMap);
         gCorpseCount = 0;
     }
 
