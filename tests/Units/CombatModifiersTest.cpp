@@ -113,14 +113,15 @@ TEST_F(CombatModifiersTest, PoisonShowsItsNumberOverTheUnitAndSparesTheHealthy) 
     u->hp = 100;
     PoisonTickPl(u);
     EXPECT_EQ(u->hp, 100);
-    EXPECT_EQ(combat::gCombatEffectCount, 0);
+    EXPECT_EQ(EffectCount(), 0);
 
     u->status = STATUS_POISON;
     PoisonTickPl(u);
-    ASSERT_EQ(combat::gCombatEffectCount, 1);
-    const combat::EffectRecord& e = combat::gCombatEffects[0];
+    ASSERT_EQ(EffectCount(), 1);
+    const EFFECTNODE& e = *Effects()[0];
     EXPECT_EQ(e.kind, FX_NUMBER);
-    EXPECT_EQ(e.value, 30);
+    EXPECT_STREQ(e.digits, "30");
+    EXPECT_EQ(e.value, 0);  // the damage style
     EXPECT_EQ(e.x, 2 * 56 + 28);
     EXPECT_EQ(e.y, 3 * 48 + 29 - 60 + 14);
 }
