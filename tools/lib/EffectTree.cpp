@@ -288,9 +288,10 @@ bool WriteCastAnimations(const std::filesystem::path& root) {
 // The skill bursts se_2..se_6: a star burst that spreads and thins.
 bool WriteSkillBursts(const std::filesystem::path& root) {
     for (int n = 2; n <= 6; ++n) {
-        Strip s(80, 80, kBurstFrames, 40, 56);
-        for (int f = 0; f < kBurstFrames; ++f) {
-            s.Spark(f, 40, 40, 8 + 30.0 * f / kBurstFrames, 8 + n, 0, Hue(n, 7));
+        const int count = BurstFrames(n);
+        Strip s(80, 80, count, 40, 56);
+        for (int f = 0; f < count; ++f) {
+            s.Spark(f, 40, 40, 8 + 30.0 * f / count, 8 + n, 0, Hue(n, 7));
             s.Ring(f, 40, 40, 6 + 3 * f, 2, kWhite);
         }
         if (!s.Save(root / "Common" / "_skill" / ("se_" + std::to_string(n) + ".kvs"))) return false;

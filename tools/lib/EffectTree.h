@@ -16,7 +16,8 @@ inline constexpr int32_t kStarFrames = 49;
 inline constexpr int32_t kArrowFrames = 33;
 inline constexpr int32_t kCorpseFrames = 146;  // one per character type
 inline constexpr int32_t kPillarFrames = 18;
-inline constexpr int32_t kBurstFrames = 12;
+// se_N.kvs (N 2..6): the sets differ in length, so a reload shows in a burst's end.
+constexpr int32_t BurstFrames(int32_t n) { return 8 + 2 * n; }
 
 // Snow.kvb: four 5x5 flake cells side by side; the flakes are white.
 inline constexpr uint16_t kSnowFlake555 = 0x7FFF;
