@@ -152,3 +152,7 @@ private:
 };
 
 extern BattleEffects* gBattleEffects;
+
+// Puts back the corpses of a loaded save (rows 0 to gCorpseLoadCount - 1, at most 120) on the
+// manager of the new stage scene.
+void ReplaySavedCorpses(BattleEffects& effects);

@@ -1,6 +1,8 @@
 // Corpses: effect nodes that stay until cleared, and the table a save file keeps them in.
 #include "BattleUI/BattleEffects.h"
 
+#include <algorithm>
+
 CorpseRow CorpseTable[MAX_CORPSES] = {};
 int32_t gCorpseCount = 0;
 int32_t gCorpseLoadCount = 0;
@@ -21,4 +23,12 @@ void BattleEffects::ClearCorpses() {
     for (CorpseRow& row : CorpseTable) row = {};
     gCorpseCount = 0;
     gCorpseLoadCount = 0;
+}
+
+void ReplaySavedCorpses(BattleEffects& effects) {
+    // AddCorpse writes the table it is replayed from: read the rows from a copy.
+    const int32_t count = std::clamp(gCorpseLoadCount, 0, MAX_CORPSES);
+    CorpseRow loaded[MAX_CORPSES];
+    std::copy(CorpseTable, CorpseTable + count, loaded);
+    for (int32_t i = 0; i < count; ++i) effects.AddCorpse(loaded[i].x, loaded[i].y, loaded[i].frame);
 }

@@ -191,11 +191,11 @@ void BattleEffects::Land(LPEFFECTNODE node) {
                 SpawnEffect(combat::Trunc(target->x), combat::Trunc(target->y - h + 14), gPartyUnitGroup->lastDamage,
                             FX_NUMBER);
             } else {
-                gPartyUnitGroup->lastDamage = ResolveAttackPlEn(attacker, target, 13);
+                gPartyUnitGroup->lastDamage = ResolveAttackPlEn(attacker, target, ATTACK_SKILL_PREVIEW);
                 SpawnEffect(combat::Trunc(target->x), combat::Trunc(target->y) - h + 14, gPartyUnitGroup->lastDamage,
                             FX_NUMBER);
             }
-            ResolveAttackPlEn(attacker, target, 12);
+            ResolveAttackPlEn(attacker, target, ATTACK_SKILL);
         }
         if (gSoundManager != nullptr) gSoundManager->Play(S_SPHERE);
         SpawnSkillBurst(combat::Trunc(node->vx), combat::Trunc(node->vy), LANDING_BURST);
@@ -208,13 +208,13 @@ void BattleEffects::Land(LPEFFECTNODE node) {
     if (!shooter.Found() || !target.Found()) return;
     if (shooter.player != nullptr) {
         if (target.player != nullptr)
-            ResolveAttackPlPl(shooter.player, target.player, 15);
+            ResolveAttackPlPl(shooter.player, target.player, ATTACK_COMPUTER);
         else
-            ResolveAttackPlEn(shooter.player, target.enemy, 2);
+            ResolveAttackPlEn(shooter.player, target.enemy, ATTACK_ORDERED);
     } else {
         if (target.player != nullptr)
-            ResolveAttackEnPl(shooter.enemy, target.player, 2);
+            ResolveAttackEnPl(shooter.enemy, target.player, ATTACK_ORDERED);
         else
-            ResolveAttackEnEn(shooter.enemy, target.enemy, 15);
+            ResolveAttackEnEn(shooter.enemy, target.enemy, ATTACK_COMPUTER);
     }
 }

@@ -142,13 +142,7 @@ void LoadGame() {
     DeleteSaveLoadScreen(gSaveLoadScreen);
     gSaveLoadScreen = new SaveLoadScreen;
     gSaveLoadScreen->LoadGame(gSaveSlot);
-    if (gBattleEffects != nullptr) {
-        // AddCorpse writes the table it is replayed from: read the rows from a copy.
-        const int32_t count = std::clamp(gCorpseLoadCount, 0, MAX_CORPSES);
-        CorpseRow loaded[MAX_CORPSES];
-        std::copy(CorpseTable, CorpseTable + count, loaded);
-        for (int32_t i = 0; i < count; ++i) gBattleEffects->AddCorpse(loaded[i].x, loaded[i].y, loaded[i].frame);
-    }
+    if (gBattleEffects != nullptr) ReplaySavedCorpses(*gBattleEffects);
     gBattleCommand = BCMD_NONE;
     gStageOverride = 0;
     gGameMode = MODE_STAGE;
