@@ -1,8 +1,9 @@
 #include "BattleUI/BattleEffects.h"
 
 #include "BattleUI/BattleEffectTables.h"
-#include "Engine/AppShell.h"
-#include "Engine/GameMode.h"
+#include "Engine/FatalError.h"
+#include "Engine/FrameClock.h"
+#include "Engine/GameState.h"
 #include "Engine/Random.h"
 #include "Engine/Surface.h"
 #include "Hardware/SoundManager.h"

@@ -4,7 +4,7 @@
 
 #include "BattleUI/BattleEffectTables.h"
 #include "BattleUI/BattleEffects.h"
-#include "Engine/AppShell.h"
+#include "Engine/FatalError.h"
 #include "Engine/Surface.h"
 
 namespace {

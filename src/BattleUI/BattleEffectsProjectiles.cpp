@@ -31,9 +31,9 @@ Node* FindUnit(Node* sentinel, Match match) {
     return nullptr;
 }
 
-PLNODE* PartyUnits() { return gPartyUnitGroup != nullptr ? gPartyUnitGroup->units : nullptr; }
-ENNODE* EnemyUnits() { return gEnemyUnitGroup != nullptr ? gEnemyUnitGroup->sentinel : nullptr; }
-PLNODE* AllyUnits() { return gAllyUnitGroup != nullptr ? gAllyUnitGroup->sentinel : nullptr; }
+PLNODE* PartyUnits() { return gPartyUnitGroup != nullptr ? gPartyUnitGroup->units.head : nullptr; }
+ENNODE* EnemyUnits() { return gEnemyUnitGroup != nullptr ? gEnemyUnitGroup->units.head : nullptr; }
+PLNODE* AllyUnits() { return gAllyUnitGroup != nullptr ? gAllyUnitGroup->units.head : nullptr; }
 
 // The unit standing exactly at a point, looked up among the party, the enemies and the allies.
 struct UnitAtPoint {

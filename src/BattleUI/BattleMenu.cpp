@@ -1,10 +1,8 @@
 #include "BattleUI/BattleMenu.h"
 
-#include "Engine/AppShell.h"
+#include "Engine/InputState.h"
 
 BattleMenu* gBattleMenu = nullptr;
-int8_t gBattleCommand = BCMD_NONE;
-int32_t gFastScroll = 0;
 double gPopupGrowth = 0;
 
 BattleMenu::BattleMenu() = default;

@@ -86,6 +86,7 @@ void Apply(const ScriptEvent& ev) {
         case ScriptEventKind::KeyDown: PlatInputKey(ev.a, true); break;
         case ScriptEventKind::KeyUp: PlatInputKey(ev.a, false); break;
         case ScriptEventKind::Activate:
+            PlatInputFocus(ev.a != 0);
             PlatPostMessage(PlatMainWindowHandle(), PLAT_MSG_ACTIVATE, uintptr_t(ev.a), 0);
             break;
         case ScriptEventKind::LoseInput: PlatInputLose(); break;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "Engine/AppShell.h"
 #include "Engine/Display.h"
-#include "Engine/GameMode.h"
+#include "Engine/GameState.h"
+#include "Engine/InputState.h"
+#include "Stage/StageReset.h"
 #include "Units/PartyData.h"
 
-int32_t gDifficulty = 2;
 TitleMenu* gTitleMenu = nullptr;
 
 TitleMenu::TitleMenu() {

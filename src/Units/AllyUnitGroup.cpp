@@ -1,30 +1,16 @@
 #include "Units/AllyUnitGroup.h"
 
-#include "Engine/CircularList.h"
 #include "Units/PartyData.h"
 #include "Units/UnitPlacement.h"
 
 AllyUnitGroup* gAllyUnitGroup = nullptr;
-
-AllyUnitGroup::AllyUnitGroup() {
-    sentinel = new PLNODE();
-    ListInit(sentinel);
-}
-
-AllyUnitGroup::~AllyUnitGroup() {
-    while (sentinel->next != sentinel) RemoveUnit(sentinel->next);
-    delete sentinel;
-}
 
 void AllyUnitGroup::Update() {}
 
 void AllyUnitGroup::Draw() {}
 
 void AllyUnitGroup::RemoveUnit(LPPLNODE unit) {
-    if (unit == nullptr || unit == sentinel) return;
-    ListUnlink(unit);
-    if (current == unit) current = nullptr;
-    delete unit;
+    units.Erase(unit, current);
 }
 
 void AllyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t facing, int32_t level, int32_t hp,
@@ -55,5 +41,5 @@ void AllyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t faci
     unit->undoCol = col;
     unit->undoRow = row;
     PlaceOnTile(*unit, col, row, OCCUPY_ALLY);
-    ListLinkFirst(sentinel, unit);
+    units.PushFront(unit);
 }

@@ -3,6 +3,7 @@
 #include "Units/AttackResolution.h"
 
 #include <cstdlib>
+#include <type_traits>
 
 #include "BattleUI/BattleEffects.h"
 #include "Engine/Random.h"
@@ -104,7 +105,7 @@ void InflictWeaponStatus(const PLNODE& a, Def& d) {
 // slot is taken), 3 in 10 gold, else experience only.
 int8_t RollSpoils(const PLNODE& a) {
     const int n = Rand() % 10;
-    if (n < 3) return a.items[9] != 0 ? REWARD_GOLD : REWARD_ITEM;
+    if (n < 3) return HoldsItem(a.items[9]) ? REWARD_GOLD : REWARD_ITEM;
     if (n < 6) return REWARD_GOLD;
     return REWARD_HIT;
 }
@@ -133,6 +134,16 @@ void StrikeFallenEnemy(ENNODE& d) {
     d.action = ACT_DYING;
 }
 
+// A missed swing ends in the defender's dodge; an enemy that was already down keeps dying
+// instead, as on a hit, so it never stays on the map at 0 HP.
+template <class Def>
+int32_t EndDodge(Def& d, bool wasStanding) {
+    if constexpr (std::is_same_v<Def, ENNODE>) {
+        if (!wasStanding) StrikeFallenEnemy(d);
+    }
+    return 0;
+}
+
 template <const WeaponRules& R, class Att, class Def>
 double CriticalThresholdOf(Att& a) {
     if constexpr (R.critical == CriticalThreshold::Equipment) {
@@ -150,6 +161,7 @@ int32_t ResolveWeapon(Att& a, Def& d, int8_t kind) {
     if (kind != ATTACK_ORDERED && kind != ATTACK_COUNTER && kind != ATTACK_COMPUTER) return 0;
     const Relation relation = RelationOf(a.facing, d.facing);
     const bool held = IsHeld(d.status);
+    const bool wasStanding = d.hp > 0;
 
     // 1 to 4: the hit value.
     double accuracy = a.agility;
@@ -274,11 +286,11 @@ int32_t ResolveWeapon(Att& a, Def& d, int8_t kind) {
                 }
             }
         } else {
-            if (d.action == ACTION_DODGE) return 0;
+            if (d.action == ACTION_DODGE) return EndDodge(d, wasStanding);
             d.action = ACTION_HIT;
         }
     } else {
-        if (d.action == ACTION_DODGE && (!R.dodgeEndsOnlyWhileAlive || d.hp > 0)) return 0;
+        if (d.action == ACTION_DODGE && (!R.dodgeEndsOnlyWhileAlive || d.hp > 0)) return EndDodge(d, wasStanding);
         d.action = ACTION_HIT;
     }
 
@@ -289,7 +301,6 @@ int32_t ResolveWeapon(Att& a, Def& d, int8_t kind) {
     if (missed) return 0;
 
     // 13: damage and death.
-    const bool wasStanding = d.hp > 0;
     int8_t reward = REWARD_HIT;
     d.hp = AddClamped(d.hp, -static_cast<int64_t>(damage));
     if (d.hp <= 0) {

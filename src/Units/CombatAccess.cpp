@@ -33,7 +33,7 @@ const ItemRecord& ItemInSlot(const PLNODE& u, int slot) {
 
 LPPLNODE PartyMemberOfType(int type) {
     if (gPartyUnitGroup == nullptr) return nullptr;
-    for (PLNODE* u = gPartyUnitGroup->units->next; u != gPartyUnitGroup->units; u = u->next) {
+    for (PLNODE* u : gPartyUnitGroup->units) {
         if (u->type == type) return u;
     }
     return nullptr;

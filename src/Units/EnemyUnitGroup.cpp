@@ -1,29 +1,15 @@
 #include "Units/EnemyUnitGroup.h"
 
-#include "Engine/CircularList.h"
 #include "Units/UnitPlacement.h"
 
 EnemyUnitGroup* gEnemyUnitGroup = nullptr;
-
-EnemyUnitGroup::EnemyUnitGroup() {
-    sentinel = new ENNODE();
-    ListInit(sentinel);
-}
-
-EnemyUnitGroup::~EnemyUnitGroup() {
-    while (sentinel->next != sentinel) RemoveUnit(sentinel->next);
-    delete sentinel;
-}
 
 void EnemyUnitGroup::Update() {}
 
 void EnemyUnitGroup::Draw() {}
 
 void EnemyUnitGroup::RemoveUnit(LPENNODE unit) {
-    if (unit == nullptr || unit == sentinel) return;
-    ListUnlink(unit);
-    if (current == unit) current = nullptr;
-    delete unit;
+    units.Erase(unit, current);
 }
 
 void EnemyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t facing, int32_t level, int32_t hp,
@@ -54,5 +40,5 @@ void EnemyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t fac
     unit->skills[count] = 84;
     unit->skillCount = count;
     PlaceOnTile(*unit, col, row, OCCUPY_ENEMY);
-    ListLinkFirst(sentinel, unit);
+    units.PushFront(unit);
 }

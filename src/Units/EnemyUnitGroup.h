@@ -1,8 +1,9 @@
 #pragma once
-// The enemy unit group: a circular list of ENNODE with a heap sentinel, newest first.
+// The enemy unit group: an owning circular list of ENNODE, newest first.
 // Minimal for now: the list, the fields and the per-frame calls of the stage frame.
 #include <cstdint>
 
+#include "Engine/CircularList.h"
 #include "Units/EnemyUnitRecord.h"
 #include "Units/PartyUnitRecord.h"
 
@@ -10,8 +11,7 @@ class Surface;
 
 class EnemyUnitGroup {
 public:
-    EnemyUnitGroup();
-    ~EnemyUnitGroup();
+    EnemyUnitGroup() = default;
     EnemyUnitGroup(const EnemyUnitGroup&) = delete;
     EnemyUnitGroup& operator=(const EnemyUnitGroup&) = delete;
 
@@ -26,7 +26,7 @@ public:
     // Unlinks and frees a unit; the caller has taken its occupancy off the map grid.
     void RemoveUnit(LPENNODE unit);
 
-    LPENNODE sentinel = nullptr;
+    OwningList<ENNODE> units;  // sentinel units.head
     LPENNODE current = nullptr;
     LPENNODE enemyTarget = nullptr;
     LPPLNODE playerTarget = nullptr;

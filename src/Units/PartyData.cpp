@@ -6,6 +6,7 @@
 #include "Engine/Treasure.h"
 #include "Units/CharacterTable.h"
 #include "Units/MagicTable.h"
+#include "Units/PartyUnitRecord.h"
 #include "Units/StartingPartyData.h"
 
 RosterEntry PartyRoster[ROSTER_SLOTS];
@@ -89,7 +90,7 @@ void WriteBackToRoster(LPPLNODE unit) {
     row.maxMp = unit->maxMp;
     row.experience = unit->experience;
     row.joined = 1;
-    for (int i = 0; i < INVENTORY_SLOTS; ++i) PartyInventory[slot][i] = unit->items[i] < 1 ? 0 : unit->items[i];
+    for (int i = 0; i < INVENTORY_SLOTS; ++i) PartyInventory[slot][i] = HoldsItem(unit->items[i]) ? unit->items[i] : 0;
 }
 
 bool AddSkill(LPPLNODE unit, int magicId) {

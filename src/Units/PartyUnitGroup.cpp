@@ -1,6 +1,5 @@
 #include "Units/PartyUnitGroup.h"
 
-#include "Engine/CircularList.h"
 #include "Engine/Surface.h"
 #include "Units/CharacterTable.h"
 #include "Units/PartyData.h"
@@ -9,8 +8,6 @@
 PartyUnitGroup* gPartyUnitGroup = nullptr;
 
 PartyUnitGroup::PartyUnitGroup() {
-    units = new PLNODE();
-    ListInit(units);
     for (int i = 0; i < 20; ++i) {
         bag[i] = ItemBag[i];
         if (bag[i] != 0) ++bagKinds;
@@ -18,8 +15,7 @@ PartyUnitGroup::PartyUnitGroup() {
 }
 
 PartyUnitGroup::~PartyUnitGroup() {
-    while (units->next != units) RemoveUnit(units->next);
-    delete units;
+    for (LPPLNODE unit : units) RemoveUnit(unit);
 }
 
 void PartyUnitGroup::Update() {}
@@ -27,7 +23,7 @@ void PartyUnitGroup::Update() {}
 void PartyUnitGroup::Draw() {}
 
 void PartyUnitGroup::StartTurn() {
-    for (LPPLNODE unit = units->next; unit != units; unit = unit->next) {
+    for (LPPLNODE unit : units) {
         unit->undoCol = unit->col;
         unit->undoRow = unit->row;
         unit->acted = 0;
@@ -35,11 +31,9 @@ void PartyUnitGroup::StartTurn() {
 }
 
 void PartyUnitGroup::RemoveUnit(LPPLNODE unit) {
-    if (unit == nullptr || unit == units) return;
-    ListUnlink(unit);
-    if (selected == unit) selected = nullptr;
+    if (unit == nullptr || unit == units.head) return;
     DeleteSurface(unit->sprites);  // a party member owns its sprite set
-    delete unit;
+    units.Erase(unit, selected);
 }
 
 void PartyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t facing) {
@@ -63,5 +57,5 @@ void PartyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t fac
     unit->undoCol = col;
     unit->undoRow = row;
     PlaceOnTile(*unit, col, row, OCCUPY_PARTY);
-    ListLinkFirst(units, unit);
+    units.PushFront(unit);
 }

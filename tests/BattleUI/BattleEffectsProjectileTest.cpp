@@ -222,7 +222,7 @@ TEST_F(ProjectileTest, BoltTakesTheFirstEnemyInListOrderWithinFourTilesOfItsFaci
         ENNODE* far = nearFirst ? AddEnemy(20, 5, 3, 2) : nullptr;
         ENNODE* near = AddEnemy(21, 5, 5, 2);
         if (!nearFirst) far = AddEnemy(20, 5, 3, 2);
-        const ENNODE* expected = gEnemyUnitGroup->sentinel->next;
+        const ENNODE* expected = gEnemyUnitGroup->units.First();
         ASSERT_TRUE(expected == near || expected == far);
         fx().LaunchBolt(5, 6, 9, 9);
         ASSERT_EQ(fx().effects.Count(), 1u);

@@ -1,3 +1,3 @@
-#include "Engine/AppShell.h"
+#include "Shell/AppShell.h"
 
 int main(int argc, char** argv) { return WinMain(argc, argv); }

@@ -1,24 +1,22 @@
-#include "Engine/GameMode.h"
+#include "Shell/GameMode.h"
 
 #include <algorithm>
 
 #include "BattleUI/BattleEffects.h"
 #include "BattleUI/BattleMenu.h"
-#include "BattleUI/CharInfoScreen.h"
-#include "BattleUI/MagicEffects.h"
-#include "Engine/AppShell.h"
 #include "Engine/Display.h"
+#include "Engine/FrameClock.h"
 #include "Engine/Movie.h"
 #include "Engine/Treasure.h"
 #include "Hardware/CdPlayer.h"
 #include "Hardware/SoundManager.h"
 #include "Platform/Headless.h"
 #include "Platform/Time.h"
+#include "Shell/AppShell.h"
+#include "Stage/BattleCommand.h"
 #include "Stage/StageEnd.h"
 #include "Stage/StageInfoTable.h"
-#include "Stage/StageScene.h"
-#include "Stage/StageSequence.h"
-#include "Stage/StageView.h"
+#include "Stage/StageReset.h"
 #include "Story/EndingScene.h"
 #include "Story/Market.h"
 #include "Story/SaveLoadScreen.h"
@@ -26,18 +24,6 @@
 #include "Story/TitleMenu.h"
 #include "Story/WorldMap.h"
 #include "Units/PartyData.h"
-#include "Units/UnitBusy.h"
-
-int32_t gGameMode = 0;
-int32_t gStage = 0;
-int32_t gNextStage = 0;
-int32_t gStageCounter = 0;
-int32_t gStageOverride = 0;
-int32_t gAltCostume = 0;
-uint8_t gFinalRoute = 0;
-uint32_t gLastTick = 0;
-uint32_t gFrameDelta = 0;
-double gAnimPhase = 0.0;
 
 namespace {
 
@@ -65,20 +51,6 @@ void PlayMovieFile(const char* name) {
     PlayMovie(lpDD, lpPrimary, lpMovieStream);
     ReleaseMovie(lpMovieStream);
     lpMovieStream = nullptr;
-}
-
-void AdvanceAnimPhase() {
-    gAnimPhase += gFrameDelta * 0.007;
-    if (gAnimPhase >= 8.0) gAnimPhase = 0.0;  // set to 0, not reduced by 8
-}
-
-void LoopCdTrack() {
-    if (gCdTrack <= 1) return;  // no music, or track 1, is never looped
-    gCdElapsed += gFrameDelta;
-    if (static_cast<int32_t>(gCdElapsed) > static_cast<int32_t>(gCdTrackLength)) {
-        if (gCdPlayer != nullptr) gCdPlayer->PlayTrack(gCdTrack);
-        gCdElapsed = 0;
-    }
 }
 
 void Opening() {
@@ -256,10 +228,7 @@ int32_t AltCostumeFor(int32_t stage) { return (stage >= 34 && stage <= 61) || st
 void GameFrame() {
     PlatBeginFrame();
     PollMouse();
-    const uint32_t now = PlatTickCount();
-    gFrameDelta = now - gLastTick;  // unsigned: right across a wrap of the tick count
-    gLastTick = now;
-    AdvanceAnimPhase();
+    AdvanceFrameClock(PlatTickCount());
     LoopCdTrack();
     if (lpPrimary != nullptr && PlatIsSurfaceLost(lpPrimary)) RestoreSurfaces();
 
@@ -267,22 +236,4 @@ void GameFrame() {
     StepMode();
     if (gGameMode != mode) PlatTrace("mode %d %d", mode, gGameMode);
     PlatEndFrame();
-}
-
-void ResetStageGlobals() {
-    gStageOverride = 0;
-    gFrameDelta = 0;
-    gEndCountdown = 0;
-    gStageEndKind = 0;
-    gSequenceBusy = 0;
-    gPanelOffset[0] = gPanelOffset[1] = 0;
-    gPanelSpeed[0] = gPanelSpeed[1] = 0;
-    gSequenceLoadOpen = 0;
-    gQuakeTimer = 0;
-    gTranslucentRate = -0.1;
-    gUnitBusy = 0;
-    gSpellWaves = SpellWaves{0, 0, 0};
-    gPopupGrowth = 0.0;
-    gInfoBlinkTimer = 0;
-    gScriptBranch = 30;
 }

@@ -1,16 +1,9 @@
-// The input layer: the system mouse polled once per frame and the keyboard as levels.
-#include "Engine/AppShell.h"
+// The input layer: the system mouse polled once per frame into the scenes' input state.
+#include "Shell/AppShell.h"
 
 #include "Platform/Input.h"
 
 PlatMouse* lpMouse = nullptr;
-MouseState gMouseState = {};
-int32_t gMouseDX = 0;
-int32_t gMouseDY = 0;
-uint32_t gMouseLeft = 0;
-uint32_t gMouseRight = 0;
-uint32_t gMouseLeftPrev = 0;
-uint32_t gMouseRightPrev = 0;
 
 int InitInput() {
     lpMouse = PlatCreateMouse(gMainWnd);
@@ -60,5 +53,3 @@ int32_t PollMouse() {
     gMouseRight = gMouseState.buttons[1];
     return result;
 }
-
-int IsKeyDown(int virtualKey) { return PlatKeyDown(virtualKey) ? 1 : 0; }

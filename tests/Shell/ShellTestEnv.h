@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "Engine/AppShell.h"
+#include "Engine/FatalError.h"
 #include "Platform/Settings.h"
 #include "Platform/Window.h"
+#include "Shell/AppShell.h"
 #include "TestSupport.h"
 
 class ShellTest : public ::testing::Test {

@@ -1,6 +1,7 @@
-// FFmpeg behind PlatMediaDecoder: libavformat demuxes, libavcodec decodes, libswresample
-// converts to the caller's format.
-#include "Platform/MediaDecoder.h"
+// The media module: FFmpeg behind PlatMediaDecoder, built as a shared object of its own and
+// opened at run time (MediaLoader.cpp), so that the game links no FFmpeg library.
+// libavformat demuxes, libavcodec decodes, libswresample converts to the caller's format.
+#include "Platform/MediaModule.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -10,8 +11,13 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <vector>
+
+#include "Platform/Audio.h"
 
 struct PlatMediaDecoder {
     AVFormatContext* format = nullptr;
@@ -35,6 +41,26 @@ void QuietLog() {
     static bool done = false;
     if (!done) av_log_set_level(AV_LOG_ERROR);
     done = true;
+}
+
+// Audio whose rate or channel count no sound device plays is not opened: converting it costs
+// seconds of work for a few bytes of file. One line per file says so.
+constexpr int MAX_AUDIO_CHANNELS = 8;
+
+bool PlayableAudio(const AVCodecContext* codec, const std::string& path) {
+    const int rate = codec->sample_rate;
+    const int channels = codec->ch_layout.nb_channels;
+    if (rate >= int(PLAT_SOUND_MIN_RATE) && rate <= int(PLAT_SOUND_MAX_RATE) && channels >= 1 &&
+        channels <= MAX_AUDIO_CHANNELS)
+        return true;
+    static std::mutex lock;
+    static std::set<std::string> reported;
+    std::lock_guard<std::mutex> guard(lock);
+    if (reported.insert(path).second) {
+        std::fprintf(stderr, "Tavrenix: %s: audio of %d Hz in %d channels is not played (%u..%u Hz, 1..%d channels)\n",
+                     path.c_str(), rate, channels, PLAT_SOUND_MIN_RATE, PLAT_SOUND_MAX_RATE, MAX_AUDIO_CHANNELS);
+    }
+    return false;
 }
 
 bool EnsureResampler(PlatMediaDecoder* d, int32_t rate, int32_t channels) {
@@ -131,17 +157,19 @@ bool DecodeMore(PlatMediaDecoder* d) {
     return true;
 }
 
-}  // namespace
+void Close(PlatMediaDecoder* d);
+bool SeekAudio(PlatMediaDecoder* d, int64_t microseconds);
+int32_t ReadAudio(PlatMediaDecoder* d, int16_t* out, int32_t maxFrames, int32_t rate, int32_t channels);
 
-PlatMediaDecoder* PlatOpenMedia(const std::string& path) {
+PlatMediaDecoder* Open(const char* path) {
     QuietLog();
     auto* d = new PlatMediaDecoder;
-    if (avformat_open_input(&d->format, path.c_str(), nullptr, nullptr) < 0) {
+    if (path == nullptr || avformat_open_input(&d->format, path, nullptr, nullptr) < 0) {
         delete d;
         return nullptr;
     }
     if (avformat_find_stream_info(d->format, nullptr) < 0) {
-        PlatCloseMedia(d);
+        Close(d);
         return nullptr;
     }
     const AVCodec* codec = nullptr;
@@ -149,7 +177,7 @@ PlatMediaDecoder* PlatOpenMedia(const std::string& path) {
     if (d->stream >= 0 && codec) {
         d->codec = avcodec_alloc_context3(codec);
         if (!d->codec || avcodec_parameters_to_context(d->codec, d->format->streams[d->stream]->codecpar) < 0 ||
-            avcodec_open2(d->codec, codec, nullptr) < 0) {
+            avcodec_open2(d->codec, codec, nullptr) < 0 || !PlayableAudio(d->codec, path)) {
             avcodec_free_context(&d->codec);
             d->stream = -1;
         }
@@ -159,13 +187,13 @@ PlatMediaDecoder* PlatOpenMedia(const std::string& path) {
     d->packet = av_packet_alloc();
     d->frame = av_frame_alloc();
     if (!d->packet || !d->frame) {
-        PlatCloseMedia(d);
+        Close(d);
         return nullptr;
     }
     return d;
 }
 
-void PlatCloseMedia(PlatMediaDecoder* d) {
+void Close(PlatMediaDecoder* d) {
     if (!d) return;
     swr_free(&d->swr);
     av_frame_free(&d->frame);
@@ -175,10 +203,10 @@ void PlatCloseMedia(PlatMediaDecoder* d) {
     delete d;
 }
 
-bool PlatMediaHasAudio(const PlatMediaDecoder* d) { return d && d->codec; }
+bool HasAudio(const PlatMediaDecoder* d) { return d && d->codec; }
 
-int64_t PlatMediaAudioDuration(PlatMediaDecoder* d) {
-    if (!PlatMediaHasAudio(d)) return -1;
+int64_t AudioDuration(PlatMediaDecoder* d) {
+    if (!HasAudio(d)) return -1;
     AVStream* s = d->format->streams[d->stream];
     if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
         return av_rescale_q(s->duration, s->time_base, AVRational{1, 1000000});
@@ -188,19 +216,19 @@ int64_t PlatMediaAudioDuration(PlatMediaDecoder* d) {
     int rate = d->codec->sample_rate > 0 ? d->codec->sample_rate : 44100;
     std::vector<int16_t> scratch(size_t(4096) * 2);
     int64_t frames = 0;
-    if (!PlatMediaSeekAudio(d, 0)) return -1;
+    if (!SeekAudio(d, 0)) return -1;
     for (;;) {
-        int32_t n = PlatMediaReadAudio(d, scratch.data(), 4096, rate, 2);
+        int32_t n = ReadAudio(d, scratch.data(), 4096, rate, 2);
         if (n < 0) return -1;
         if (n == 0) break;
         frames += n;
     }
-    PlatMediaSeekAudio(d, 0);
+    SeekAudio(d, 0);
     return frames > 0 ? av_rescale(frames, 1000000, rate) : -1;
 }
 
-bool PlatMediaSeekAudio(PlatMediaDecoder* d, int64_t microseconds) {
-    if (!PlatMediaHasAudio(d)) return false;
+bool SeekAudio(PlatMediaDecoder* d, int64_t microseconds) {
+    if (!HasAudio(d)) return false;
     microseconds = std::max<int64_t>(microseconds, 0);
     AVStream* s = d->format->streams[d->stream];
     int64_t ts = av_rescale_q(microseconds, AVRational{1, 1000000}, s->time_base);
@@ -220,8 +248,8 @@ bool PlatMediaSeekAudio(PlatMediaDecoder* d, int64_t microseconds) {
     return true;
 }
 
-int32_t PlatMediaReadAudio(PlatMediaDecoder* d, int16_t* out, int32_t maxFrames, int32_t rate, int32_t channels) {
-    if (!PlatMediaHasAudio(d) || !out || maxFrames <= 0 || rate <= 0 || channels <= 0) return -1;
+int32_t ReadAudio(PlatMediaDecoder* d, int16_t* out, int32_t maxFrames, int32_t rate, int32_t channels) {
+    if (!HasAudio(d) || !out || maxFrames <= 0 || rate <= 0 || channels <= 0) return -1;
     if (!EnsureResampler(d, rate, channels)) return -1;
     int32_t done = 0;
     while (done < maxFrames) {
@@ -240,3 +268,11 @@ int32_t PlatMediaReadAudio(PlatMediaDecoder* d, int16_t* out, int32_t maxFrames,
     }
     return done;
 }
+
+const PlatMediaModule kModule = {
+    PLAT_MEDIA_MODULE_VERSION, sizeof(PlatMediaModule), Open, Close, HasAudio, AudioDuration, SeekAudio, ReadAudio,
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const PlatMediaModule* TavrenixMediaModule() { return &kModule; }

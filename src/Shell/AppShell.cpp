@@ -1,11 +1,11 @@
-#include "Engine/AppShell.h"
+#include "Shell/AppShell.h"
 
 #include <climits>
-#include <string>
 
 #include "Engine/BitmapText.h"
 #include "Engine/Display.h"
-#include "Engine/GameMode.h"
+#include "Engine/FrameClock.h"
+#include "Engine/GameState.h"
 #include "Engine/Random.h"
 #include "Hardware/CdPlayer.h"
 #include "Hardware/SoundManager.h"
@@ -13,9 +13,9 @@
 #include "Platform/Registry.h"
 #include "Platform/Time.h"
 #include "Platform/Window.h"
+#include "Shell/GameMode.h"
 #include "Story/TitleMenu.h"
 
-PlatWindow* gMainWnd = nullptr;
 int32_t gAppActive = 0;
 
 namespace {
@@ -23,15 +23,17 @@ namespace {
 constexpr const char* kInstallKey = "HKEY_LOCAL_MACHINE\\Software\\Kelvarin\\Tavrenix";
 constexpr const char* kNotInstalledText = "타브레닉스가 설치되어있지 않습니다.\n다시 인스톨 해주세요.";
 
-}  // namespace
+// A run that reported a fatal error ends with its own status, whatever path it ends by, so a
+// calling script can tell it from a good run.
+int ExitCode(int code) { return code == 0 && gFatalErrorReported ? EXIT_AFTER_FATAL_ERROR : code; }
 
-int WinMain(int, char**) {
+int RunProgram() {
     if (!CheckInstalled()) {
         PlatMessageBox(gMainWnd, kNotInstalledText, "TAVRENIX", PLAT_ICON_QUESTION);
         return 1;
     }
     if (!CreateMainWindow()) return 0;
-    if (!InitDisplay(640, 480, 16)) return 0;
+    if (!InitDisplay(CANVAS_WIDTH, CANVAS_HEIGHT, 16)) return 0;
     if (!InitInput()) return 0;
     LoadFonts();
     gLastTick = PlatTickCount();
@@ -52,6 +54,10 @@ int WinMain(int, char**) {
         }
     }
 }
+
+}  // namespace
+
+int WinMain(int, char**) { return ExitCode(RunProgram()); }
 
 int CheckInstalled() {
     // Only that the value exists and fits the 128-byte buffer matters, not what it says.
@@ -95,20 +101,6 @@ intptr_t MainWndProc(PlatWindow* window, uint32_t kind, uintptr_t wParam, intptr
     default:
         return PlatDefWindowProc(window, kind, wParam, lParam);
     }
-}
-
-int FatalError(const char* message) {
-    const char* text = message != nullptr ? message : "";
-    PlatSetFocus(gMainWnd);
-    PlatMessageBox(gMainWnd, text, "Tavrenix", PLAT_ICON_STOP);
-    // A debugger shows each output as a line of its own; stderr needs the line break.
-    std::string line(text);
-    if (line.empty() || line.back() != '\n') line += '\n';
-    PlatDebugOutput(line.c_str());
-    PlatTrace("fatal %s", text);
-    // The teardown runs when the main loop next takes messages, after the current frame.
-    PlatPostMessage(gMainWnd, PLAT_MSG_DESTROY, 0, 0);
-    return 0;
 }
 
 int32_t ParseLeadingNumber(const char* text, int32_t fallback) {

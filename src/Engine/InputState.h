@@ -1,9 +1,7 @@
 #pragma once
-// The program's entry, its main window and message loop, the fatal-error report, and input.
+// The mouse and keys as the scenes read them: the state the shell's input layer polls once
+// per frame, and the keyboard as levels.
 #include <cstdint>
-
-struct PlatWindow;
-struct PlatMouse;
 
 // Keys the game asks for, by their Windows virtual-key numbers.
 enum GameKey : int {
@@ -29,25 +27,12 @@ struct MouseState {
     uint8_t buttons[4];  // 0x80 = down
 };
 
-extern PlatWindow* gMainWnd;
-extern PlatMouse* lpMouse;  // null when there is no mouse device
-extern int32_t gAppActive;
 extern MouseState gMouseState;
 extern int32_t gMouseDX, gMouseDY;
 extern uint32_t gMouseLeft, gMouseRight;
 extern uint32_t gMouseLeftPrev, gMouseRightPrev;
 
-int WinMain(int argc, char** argv);
-int CheckInstalled();
-int CreateMainWindow();
-intptr_t MainWndProc(PlatWindow* window, uint32_t kind, uintptr_t wParam, intptr_t lParam);
-int FatalError(const char* message);
-int InitInput();
-int AcquireInput();
-void ReleaseInput();
-int32_t PollMouse();
 int IsKeyDown(int virtualKey);
-int32_t ParseLeadingNumber(const char* text, int32_t fallback);
 
 // A click is a press edge: down this frame, up the frame before.
 inline bool LeftClicked() { return gMouseLeft != 0 && gMouseLeftPrev == 0; }
