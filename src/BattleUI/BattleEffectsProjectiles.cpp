@@ -7,6 +7,7 @@
 #include "BattleUI/BattleEffects.h"
 #include "Engine/Random.h"
 #include "Hardware/SoundManager.h"
+#include "Stage/GridCodes.h"
 #include "Units/AllyUnitGroup.h"
 #include "Units/AttackResolution.h"
 #include "Units/CombatAccess.h"
@@ -20,20 +21,14 @@ constexpr int32_t ARCHER_TYPE = 6;
 constexpr int32_t BOLT_REACH = 4;  // tiles
 constexpr int32_t LANDING_BURST = 66;  // the burst of the bolt and arrow-rain landings
 
-double TileCentreX(int32_t col) { return col * 56 + 28; }
-double TileCentreY(int32_t row) { return row * 48 + 29; }
-
-template <class Node, class Match>
-Node* FindUnit(Node* sentinel, Match match) {
-    if (sentinel == nullptr) return nullptr;
-    for (Node* u = sentinel->next; u != sentinel; u = u->next)
+// The first unit of a group's list (from its newest) that matches; null without the group.
+template <class Group, class Match>
+auto FindUnit(const Group* group, Match match) -> decltype(group->units.First()) {
+    if (group == nullptr) return nullptr;
+    for (auto* u : group->units)
         if (match(*u)) return u;
     return nullptr;
 }
-
-PLNODE* PartyUnits() { return gPartyUnitGroup != nullptr ? gPartyUnitGroup->units.head : nullptr; }
-ENNODE* EnemyUnits() { return gEnemyUnitGroup != nullptr ? gEnemyUnitGroup->units.head : nullptr; }
-PLNODE* AllyUnits() { return gAllyUnitGroup != nullptr ? gAllyUnitGroup->units.head : nullptr; }
 
 // The unit standing exactly at a point, looked up among the party, the enemies and the allies.
 struct UnitAtPoint {
@@ -45,14 +40,14 @@ struct UnitAtPoint {
 UnitAtPoint FindUnitAt(double x, double y) {
     const auto at = [x, y](const auto& u) { return u.x == x && u.y == y; };
     UnitAtPoint unit;
-    unit.player = FindUnit(PartyUnits(), at);
-    if (unit.player == nullptr) unit.enemy = FindUnit(EnemyUnits(), at);
-    if (!unit.Found()) unit.player = FindUnit(AllyUnits(), at);
+    unit.player = FindUnit(gPartyUnitGroup, at);
+    if (unit.player == nullptr) unit.enemy = FindUnit(gEnemyUnitGroup, at);
+    if (!unit.Found()) unit.player = FindUnit(gAllyUnitGroup, at);
     return unit;
 }
 
 ENNODE* EnemyAt(double x, double y) {
-    return FindUnit(EnemyUnits(), [x, y](const ENNODE& u) { return u.x == x && u.y == y; });
+    return FindUnit(gEnemyUnitGroup, [x, y](const ENNODE& u) { return u.x == x && u.y == y; });
 }
 
 // The facing from one tile toward another by the slope rule.
@@ -140,7 +135,7 @@ void BattleEffects::LaunchBolt(int32_t col, int32_t row, int32_t, int32_t) {
     const PLNODE* caster = combat::PartyMemberOfType(BOLT_CASTER_TYPE);
     if (caster == nullptr) return;
     const uint8_t facing = caster->facing;
-    const ENNODE* target = FindUnit(EnemyUnits(), [col, row, facing](const ENNODE& e) {
+    const ENNODE* target = FindUnit(gEnemyUnitGroup, [col, row, facing](const ENNODE& e) {
         const int32_t dc = e.col - col;
         const int32_t dr = e.row - row;
         switch (facing) {

@@ -9,12 +9,8 @@ BattleMenu::BattleMenu() = default;
 BattleMenu::~BattleMenu() = default;
 
 int8_t BattleMenu::HandleInput() {
-    cursorX += gMouseDX;
-    cursorY += gMouseDY;
-    if (cursorX < 0) cursorX = 0;
-    if (cursorX > 639) cursorX = 639;
-    if (cursorY < 0) cursorY = 0;
-    if (cursorY > 479) cursorY = 479;
+    cursorX = MovedCursor(cursorX, gMouseDX, 0, 639);
+    cursorY = MovedCursor(cursorY, gMouseDY, 0, 479);
 
     // A later test in this order wins.
     int8_t scroll = BCMD_NONE;
