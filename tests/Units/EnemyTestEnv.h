@@ -18,6 +18,7 @@
 #include "Engine/FrameClock.h"
 #include "Engine/GameState.h"
 #include "Engine/Random.h"
+#include "Engine/Surface.h"
 #include "Stage/DrawQueue.h"
 #include "Stage/StageEnd.h"
 #include "Stage/StageMap.h"
@@ -100,6 +101,7 @@ protected:
         map.transeInfo = AllocGrid(map.cols, map.rows);
         map.pixelWidth = map.cols * TILE_WIDTH;
         map.pixelHeight = map.rows * TILE_HEIGHT;
+        if (map.picture == nullptr) map.picture = new Surface(640, 480);  // a stage is loaded
         for (int32_t r = 0; r < map.rows; ++r)
             for (int32_t c = 0; c < map.cols; ++c) map.mapGrid[r][c] = static_cast<int8_t>(rows[r].at(c) - '0');
     }
