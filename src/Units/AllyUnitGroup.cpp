@@ -2,6 +2,7 @@
 
 #include "Units/PartyData.h"
 #include "Units/UnitPlacement.h"
+#include "Units/UnitTrace.h"
 
 AllyUnitGroup* gAllyUnitGroup = nullptr;
 
@@ -42,4 +43,5 @@ void AllyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t faci
     unit->undoRow = row;
     PlaceOnTile(*unit, col, row, OCCUPY_ALLY);
     units.PushFront(unit);
+    TraceUnit("unit", *unit);
 }

@@ -4,6 +4,7 @@
 #include "Units/CharacterTable.h"
 #include "Units/PartyData.h"
 #include "Units/UnitPlacement.h"
+#include "Units/UnitTrace.h"
 
 PartyUnitGroup* gPartyUnitGroup = nullptr;
 
@@ -58,4 +59,5 @@ void PartyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t fac
     unit->undoRow = row;
     PlaceOnTile(*unit, col, row, OCCUPY_PARTY);
     units.PushFront(unit);
+    TraceUnit("unit", *unit);
 }

@@ -291,7 +291,9 @@ TEST_F(AITest, BossDecisions) {
         gMagicEffects->spellId = 0;
         boss->action = ACT_IDLE;
         ASSERT_TRUE(gEnemyUnitGroup->ChooseBossAction(boss));
-        if (boss->action == ACT_BOSS_SPELL) EXPECT_EQ(gMagicEffects->spellId, 4);
+        if (boss->action == ACT_BOSS_SPELL) {
+            EXPECT_EQ(gMagicEffects->spellId, 4);
+        }
     }
     // Below 200 MP: the area attack, whose phase is kept in the facing.
     boss->mp = 150;
