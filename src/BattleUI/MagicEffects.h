@@ -1,6 +1,6 @@
 #pragma once
 // The spell manager: one spell at a time with its target and screen-effect numbers.
-// Minimal for now: idle, with the fields the stage view reads.
+// Minimal for now: idle, with the fields the stage view reads, and the preparation of a spell.
 #include <cstdint>
 
 class Surface;
@@ -12,6 +12,26 @@ struct SpellWaves {
 };
 extern SpellWaves gSpellWaves;
 
+// The area of the prepared spell: AreaOffsetTable values in use (0, 8, 24 or 48) and the
+// screen-wide mode.
+enum SpellAreaMode : int32_t {
+    AREA_NONE = 0,
+    AREA_VIEW = 100,
+    AREA_VIEW_EXCEPT_TARGET = 200,
+};
+struct SpellArea {
+    int32_t offsetValues;
+    int32_t screenMode;
+};
+extern SpellArea gSpellArea;
+
+enum SpellMode : int8_t {
+    SPELL_ENEMY_ATTACK = 1,
+    SPELL_PLAYER_ATTACK = 2,
+    SPELL_ENEMY_SUPPORT = 3,
+    SPELL_PLAYER_SUPPORT = 4,
+};
+
 class MagicEffects {
 public:
     MagicEffects();
@@ -21,6 +41,8 @@ public:
 
     void Update();
     void Draw();
+    // Chooses the spell cast from the caster's tile and marks its reach.
+    void Prepare(int8_t spell, int32_t col, int32_t row);
 
     int32_t idle = 1;
     int8_t spellId = 0;

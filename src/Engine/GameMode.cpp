@@ -288,7 +288,7 @@ void ResetStageGlobals() {
     gTranslucentRate = -0.1;
     gUnitBusy = 0;
     gSpellWaves = SpellWaves{0, 0, 0};
-    gPopupGrowth = 0.0;
+    gPopupGrowth = {};
     gInfoBlinkTimer = 0;
     gScriptBranch = 30;
 }

@@ -26,6 +26,13 @@ void EnemyUnitGroup::RemoveUnit(LPENNODE unit) {
     delete unit;
 }
 
+LPENNODE EnemyUnitGroup::UnitUnderCursor() { return nullptr; }
+
+LPENNODE EnemyUnitGroup::HandleClick() {
+    current = nullptr;
+    return nullptr;
+}
+
 void EnemyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t facing, int32_t level, int32_t hp,
                              int32_t mp, int32_t movement, int32_t attack, int32_t defence, int32_t intelligence,
                              int32_t magicResistance, int32_t agility, int32_t dropItem, int32_t goalCol,

@@ -25,6 +25,10 @@ public:
                  int32_t skill2);
     // Unlinks and frees a unit; the caller has taken its occupancy off the map grid.
     void RemoveUnit(LPENNODE unit);
+    // The enemy under the battle cursor, or null. Minimal for now: none.
+    LPENNODE UnitUnderCursor();
+    // The battle menu's inspection of an enemy. Minimal for now: nothing is inspected.
+    LPENNODE HandleClick();
 
     LPENNODE sentinel = nullptr;
     LPENNODE current = nullptr;

@@ -371,7 +371,7 @@ TEST(GameMode, ResetStageGlobals) {
     gTranslucentRate = 0.1;
     gUnitBusy = 1;
     gSpellWaves = SpellWaves{1, 2, 3};
-    gPopupGrowth = 5.5;
+    gPopupGrowth = {5.5, 10, 20, 1};
     gInfoBlinkTimer = 700;
     gScriptBranch = 31;
     ResetStageGlobals();
@@ -386,7 +386,8 @@ TEST(GameMode, ResetStageGlobals) {
     EXPECT_DOUBLE_EQ(gTranslucentRate, -0.1);
     EXPECT_EQ(gUnitBusy, 0);
     EXPECT_EQ(gSpellWaves.sinceLast + gSpellWaves.untilNext + gSpellWaves.count, 0);
-    EXPECT_EQ(gPopupGrowth, 0.0);
+    EXPECT_EQ(gPopupGrowth.width, 0.0);
+    EXPECT_EQ(gPopupGrowth.opening, 0);
     EXPECT_EQ(gInfoBlinkTimer, 0);
     EXPECT_EQ(gScriptBranch, 30);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleMenuPictures.h"
 #include "ByteWriter.h"
 #include "Stage/StageDefTable.h"
 
@@ -110,7 +111,7 @@ bool WriteStageSceneFiles(const std::filesystem::path& root) {
     for (int32_t k = 0; k < 5; ++k)
         ok = ok && WriteSolidKvb(menu / ("ld" + std::to_string(k) + ".kvb"), 640, 480, LoadingPicturePixel555(k));
     ok = ok && WriteSolidKvb(menu / "ld1bar.kvb", 290, 20, LoadBarPixel555());
-    return ok;
+    return ok && WriteBattleMenuPictures(root);
 }
 
 bool WriteStageFiles(const std::filesystem::path& root, int32_t n) {
