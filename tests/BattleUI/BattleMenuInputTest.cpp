@@ -90,6 +90,54 @@ TEST_F(BattleMenuTest, GateClosedMovesTheCursorButOpensNothing) {
     gBattleCommand = BCMD_NONE;
 }
 
+TEST_F(BattleMenuTest, RightClickOpensTheSystemPopupOnlyWithNothingChosen) {
+    struct Case {
+        const char* name;
+        bool selected;
+        uint8_t phase;
+        bool panel;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"nothing chosen", false, PHASE_PARTY, false, true},
+        {"a member selected", true, PHASE_PARTY, false, false},
+        {"the allies' phase", false, PHASE_ALLY, false, false},
+        {"an allied unit's panel open", false, PHASE_PARTY, true, false},
+    };
+    PLNODE ally;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu().menuState = MENU_IDLE;
+        gPartyUnitGroup->selected = c.selected ? member_ : nullptr;
+        gTurnPhase = c.phase;
+        menu().clickedAlly = c.panel ? &ally : nullptr;
+        PutCursor(200, 200);
+        Click(1);
+        EXPECT_EQ(menu().menuState, c.opens ? MENU_SYSTEM : MENU_IDLE);
+        EXPECT_EQ(menu().clickedAlly, nullptr);  // the right click closes a panel
+    }
+    gTurnPhase = PHASE_PARTY;
+    gPartyUnitGroup->selected = nullptr;
+}
+
+TEST_F(BattleMenuTest, HoldTimeCountsWhileTheLeftButtonIsHeldOnNothing) {
+    PutCursor(200, 200);
+    Button(0, true);
+    Frame();
+    EXPECT_EQ(menu().holdTime, 0);  // the press itself is no hold
+    Frames(3);
+    EXPECT_EQ(menu().holdTime, 48);
+    gPartyUnitGroup->selected = member_;
+    Frame();
+    EXPECT_EQ(menu().holdTime, 0);
+    gPartyUnitGroup->selected = nullptr;
+    Frame();
+    EXPECT_EQ(menu().holdTime, 16);
+    Button(0, false);
+    Frame();
+    EXPECT_EQ(menu().holdTime, 0);
+}
+
 TEST_F(BattleMenuTest, SystemPopupPlacementNearEveryCorner) {
     struct Case {
         int x, y;
