@@ -13,13 +13,19 @@
 #include "Engine/EffectBlitters.h"
 #include "Engine/PixelEffects.h"
 #include "Engine/RotateBlt.h"
+#include "Engine/StageScenery.h"
 #include "Platform/Video.h"
-#include "Stage/ByteGrid.h"
 
 namespace {
 
 using framebench::kH;
 using framebench::kW;
+
+// A back-map with scenery in every second column, reported as the stage's.
+std::vector<int8_t> gMaskCells;
+std::vector<const int8_t*> gMaskRows;
+
+StageScenery BenchScenery() { return StageScenery{SceneryMask{gMaskRows.data(), kW, kH}, nullptr, 0, 0}; }
 
 void Noise(VideoSurface* s, uint32_t seed, bool holes) {
     for (int y = 0; y < s->height; ++y)
@@ -44,13 +50,16 @@ struct Scene {
         Noise(canvas, 1, false);
         Noise(picture, 2, true);
         Noise(background, 3, false);
-        gBackMap = AllocGrid(kW, kH);
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; x += 2) gBackMap[y][x] = 1;
+        gMaskCells.assign(static_cast<size_t>(kW) * kH, 0);
+        gMaskRows.resize(kH);
+        for (int y = 0; y < kH; ++y) {
+            gMaskRows[y] = gMaskCells.data() + static_cast<size_t>(y) * kW;
+            for (int x = 0; x < kW; x += 2) gMaskCells[static_cast<size_t>(y) * kW + x] = 1;
+        }
+        gStageScenery = BenchScenery;
     }
     ~Scene() {
-        FreeGrid(gBackMap);
-        gBackMap = nullptr;
+        gStageScenery = nullptr;
         delete gBlendKernels;
         gBlendKernels = nullptr;
         lpBuffer = nullptr;
@@ -79,6 +88,8 @@ void RunBlocks(benchmark::State& state, Fn fn) {
 
 void BM_Memcpy(benchmark::State& state) { framebench::Memcpy(state); }
 BENCHMARK(BM_Memcpy)->Arg(0)->Arg(64);
+void BM_MemcpyRows(benchmark::State& state) { framebench::MemcpyRows(state); }
+BENCHMARK(BM_MemcpyRows)->Arg(64);
 
 #define EFFECT_BENCH(name, ...)                                      \
     void BM_##name(benchmark::State& state) {                        \

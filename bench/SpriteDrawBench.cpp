@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Engine/Display.h"
+#include "FrameBench.h"
 #include "Engine/Surface.h"
 #include "KvsWriter.h"
 #include "Platform/Settings.h"
@@ -92,23 +93,27 @@ void BM_DrawFrame_FullScreenKeyed(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrame_FullScreenKeyed);
 
-void BM_Memcpy_FullScreen(benchmark::State& state) {
-    std::vector<uint8_t> src(kScreenBytes, 0x5A), dst(kScreenBytes);
-    for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), kScreenBytes);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * kScreenBytes);
-}
+void BM_Memcpy_FullScreen(benchmark::State& state) { framebench::MemcpyBytes(state, kScreenBytes); }
 BENCHMARK(BM_Memcpy_FullScreen);
 
-// SDL2's software blitter on RGB 565 surfaces holding the same pictures.
+// The bytes the screenful of sprites draws: 70 frames of 64 x 64.
+void BM_Memcpy_ScreenOf64x64(benchmark::State& state) {
+    framebench::MemcpyBytes(state, size_t(kFramesAcross) * kFramesDown * kFrame * kFrame * 2);
+}
+BENCHMARK(BM_Memcpy_ScreenOf64x64);
+
+// SDL2's software blitter on RGB 565 surfaces holding the same pictures, in page-aligned memory
+// like ours.
 struct SdlScene {
+    framebench::AlignedBuffer canvasPixels{kScreenBytes}, spritePixels{4 * kFrame * kFrame * 2},
+        screenPixels{kScreenBytes};
     SdlScene() {
-        canvas = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 16, SDL_PIXELFORMAT_RGB565);
-        sprites = SDL_CreateRGBSurfaceWithFormat(0, 4 * kFrame, kFrame, 16, SDL_PIXELFORMAT_RGB565);
-        screen = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 16, SDL_PIXELFORMAT_RGB565);
+        canvas = SDL_CreateRGBSurfaceWithFormatFrom(canvasPixels.data(), kScreenW, kScreenH, 16, kScreenW * 2,
+                                                    SDL_PIXELFORMAT_RGB565);
+        sprites = SDL_CreateRGBSurfaceWithFormatFrom(spritePixels.data(), 4 * kFrame, kFrame, 16, 4 * kFrame * 2,
+                                                     SDL_PIXELFORMAT_RGB565);
+        screen = SDL_CreateRGBSurfaceWithFormatFrom(screenPixels.data(), kScreenW, kScreenH, 16, kScreenW * 2,
+                                                    SDL_PIXELFORMAT_RGB565);
         for (int y = 0; y < kFrame; ++y)
             for (int x = 0; x < 4 * kFrame; ++x)
                 static_cast<uint16_t*>(sprites->pixels)[y * sprites->pitch / 2 + x] = SpritePixel(x % kFrame, y, kFrame);

@@ -1,6 +1,7 @@
 #pragma once
 // The battle effects manager: hit sparks, numbers, bursts, projectiles and corpses.
-// Minimal for now: it keeps the corpse table.
+// Minimal for now: it keeps the corpse table, lands bow shots at once and ends cast animations
+// as they start.
 #include <cstdint>
 
 class Surface;
@@ -23,6 +24,14 @@ enum EffectKind : int32_t {
     FX_BOLT = 64,
     FX_BURST = 65,  // 65..69
     FX_CORPSE = 70,
+};
+
+// The cast animation's handshake with the casting unit.
+enum CastState : uint8_t {
+    CAST_IDLE = 0,
+    CAST_RUNNING = 1,  // the cast animation plays
+    CAST_DONE = 2,     // it has played: the caster hands the spell over
+    CAST_SPELL = 3,    // the spell manager plays the spell
 };
 
 struct CorpseRow {
@@ -48,6 +57,10 @@ public:
     void Draw();
     void SpawnEffect(int32_t x, int32_t y, int32_t value, int32_t kind);
     void AddCorpse(int32_t x, int32_t y, int32_t frame);
+    // A bow shot from tile (col, row) at tile (tcol, trow); volley 1 for the arrow rain.
+    void LaunchArrow(int32_t col, int32_t row, int32_t tcol, int32_t trow, int32_t volley);
+    // The cast animation n (1..6) at map point (x, y); castState runs the handshake.
+    void StartSpellAnimation(int32_t x, int32_t y, int32_t n);
     void ClearCorpses();
 
     Surface* etcSet = nullptr;

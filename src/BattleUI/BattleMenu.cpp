@@ -1,13 +1,11 @@
 // The battle menu's pictures, start values and reset.
 #include "BattleUI/BattleMenu.h"
 
-#include "Engine/AppShell.h"
-#include "Engine/GameMode.h"
+#include "Engine/FatalError.h"
+#include "Engine/GameState.h"
 #include "Engine/Surface.h"
 
 BattleMenu* gBattleMenu = nullptr;
-int8_t gBattleCommand = BCMD_NONE;
-int32_t gFastScroll = 0;
 PopupGrowth gPopupGrowth = {};
 int32_t gLastPopupRow = 0;
 int32_t gLastListRow = 0;

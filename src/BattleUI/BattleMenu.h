@@ -7,27 +7,11 @@
 #include <cstdint>
 
 #include "Platform/Video.h"
+#include "Stage/BattleCommand.h"
 #include "Units/EnemyUnitRecord.h"
 #include "Units/PartyUnitRecord.h"
 
 class Surface;
-
-// The per-frame command of the battle. Writers that must not cut a stage sequence short
-// write only while it is below BCMD_STAGE_SEQUENCE.
-enum BattleCommand : int8_t {
-    BCMD_NONE = 0,
-    BCMD_SCROLL_RIGHT = 1,
-    BCMD_SCROLL_LEFT = 2,
-    BCMD_SCROLL_DOWN = 3,
-    BCMD_SCROLL_UP = 4,
-    BCMD_CAMERA_GLIDE = 5,
-    BCMD_QUAKE = 6,
-    BCMD_SPELL_FREEZE = 9,
-    BCMD_HOLD = 10,
-    BCMD_HOLD_THEN_GLIDE = 13,
-    BCMD_CHAR_INFO = 20,
-    BCMD_STAGE_SEQUENCE = 21,
-};
 
 enum MenuState : int8_t {
     MENU_IDLE = 1,
@@ -203,9 +187,6 @@ private:
 };
 
 extern BattleMenu* gBattleMenu;
-extern int8_t gBattleCommand;
-// 1 fast (1.5 px per ms), 0 slow (0.5) edge scrolling; kept across stages and in saves.
-extern int32_t gFastScroll;
 extern PopupGrowth gPopupGrowth;
 // The last hovered row code of the system or command popup, and of the submenu or the
 // skill or item list, for the hover sound; 0 none.

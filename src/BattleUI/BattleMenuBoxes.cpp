@@ -2,7 +2,7 @@
 // which hosts the save/load screen and closes on a cancel; the other boxes draw nothing yet
 // and close on a right click or Escape (BattleMenuInput.cpp).
 #include "BattleUI/BattleMenu.h"
-#include "Engine/AppShell.h"
+#include "Engine/InputState.h"
 #include "Story/SaveLoadScreen.h"
 
 void BattleMenu::RunSaveLoadBox() {

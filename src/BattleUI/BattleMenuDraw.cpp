@@ -5,9 +5,10 @@
 #include <cstdlib>
 
 #include "BattleUI/BattleMenu.h"
-#include "Engine/AppShell.h"
+#include "Engine/InputState.h"
 #include "Engine/Display.h"
-#include "Engine/GameMode.h"
+#include "Engine/FrameClock.h"
+#include "Engine/GameState.h"
 #include "Engine/Surface.h"
 #include "Hardware/SoundManager.h"
 #include "Stage/StageSequence.h"

@@ -6,8 +6,9 @@
 #include "BattleUI/BattleMenu.h"
 #include "BattleUI/CharInfoScreen.h"
 #include "BattleUI/MagicEffects.h"
-#include "Engine/AppShell.h"
-#include "Engine/GameMode.h"
+#include "Engine/InputState.h"
+#include "Engine/FrameClock.h"
+#include "Engine/GameState.h"
 #include "Engine/Surface.h"
 #include "Hardware/SoundManager.h"
 #include "Stage/StageMap.h"
@@ -73,8 +74,9 @@ bool MenusListen() {
 
 int8_t BattleMenu::HandleInput() {
     cursorShape = CURSOR_ARROW;
-    cursorX += gMouseDX;
-    cursorY += gMouseDY;
+    // Moved in 64 bits and kept on the screen; the edge tests below see the same values.
+    cursorX = MovedCursor(cursorX, gMouseDX, 0, 639);
+    cursorY = MovedCursor(cursorY, gMouseDY, 0, 479);
 
     // A later test in this order wins; a cursor resting on an edge scrolls every frame.
     int8_t command = BCMD_NONE;

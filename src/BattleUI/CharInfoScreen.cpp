@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "BattleUI/BattleMenu.h"
-#include "Engine/AppShell.h"
+#include "Engine/InputState.h"
 #include "Units/PartyUnitGroup.h"
 
 CharInfoScreen* gCharInfoScreen = nullptr;
@@ -26,10 +26,7 @@ int CharInfoScreen::Open() {
         cursorY = gBattleMenu->cursorY;
     }
     partySize = 0;
-    if (gPartyUnitGroup != nullptr) {
-        const LPPLNODE head = gPartyUnitGroup->units;
-        for (LPPLNODE unit = head->next; unit != head; unit = unit->next) ++partySize;
-    }
+    if (gPartyUnitGroup != nullptr) partySize = static_cast<int32_t>(gPartyUnitGroup->units.Count());
     currentPage = kPartyPage;
     if (partySize == 0) {
         gBattleCommand = BCMD_NONE;
@@ -39,8 +36,8 @@ int CharInfoScreen::Open() {
 }
 
 void CharInfoScreen::Update() {
-    cursorX = std::clamp(cursorX + gMouseDX, 0, 635);
-    cursorY = std::clamp(cursorY + gMouseDY, 0, 475);
+    cursorX = MovedCursor(cursorX, gMouseDX, 0, 635);
+    cursorY = MovedCursor(cursorY, gMouseDY, 0, 475);
     // The exit button lies below and right of the tab column.
     if (LeftClicked() && cursorX > 334 && cursorY > 417) currentPage = kExitPage;
     if (currentPage != kExitPage && IsKeyDown(KEY_ESCAPE) == 0) return;

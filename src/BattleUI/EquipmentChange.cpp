@@ -4,6 +4,7 @@
 
 #include "Units/CharacterTable.h"
 #include "Units/PartyUnitGroup.h"
+#include "Units/PartyUnitRecord.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ LPPLNODE MemberOfSlot(int rosterSlot) {
     if (gPartyUnitGroup == nullptr) return nullptr;
     int type = TypeOfRosterSlot(rosterSlot);
     if (type < 0) type = rosterSlot;  // no type has the slot: the slot number stands for the type
-    for (PLNODE* u = gPartyUnitGroup->units->next; u != gPartyUnitGroup->units; u = u->next) {
+    for (PLNODE* u : gPartyUnitGroup->units) {
         if (u->type == type) return u;
     }
     return nullptr;
@@ -22,12 +23,12 @@ LPPLNODE MemberOfSlot(int rosterSlot) {
 
 // One pass closes the single gap that one operation leaves.
 void Pack(PLNODE& u) {
-    if (u.items[2] == 0 && u.items[3] != 0) {
+    if (!HoldsItem(u.items[2]) && HoldsItem(u.items[3])) {
         u.items[2] = u.items[3];
         u.items[3] = 0;
     }
     for (int s = FIRST_CARRIED; s < FIRST_CARRIED + CARRIED_SLOTS - 1; ++s) {
-        if (u.items[s] == 0) {
+        if (!HoldsItem(u.items[s])) {
             u.items[s] = u.items[s + 1];
             u.items[s + 1] = 0;
         }
@@ -40,7 +41,7 @@ int CharInfoScreen::ChangeEquipment(int rosterSlot, int itemId, int, int8_t oper
     LPPLNODE member = MemberOfSlot(rosterSlot);
     if (member == nullptr || operation != 2) return 0;
     int free = 0;
-    while (free < CARRIED_SLOTS && member->items[FIRST_CARRIED + free] != 0) ++free;
+    while (free < CARRIED_SLOTS && HoldsItem(member->items[FIRST_CARRIED + free])) ++free;
     if (free == CARRIED_SLOTS) return 0;
     member->items[FIRST_CARRIED + free] = itemId;
     Pack(*member);

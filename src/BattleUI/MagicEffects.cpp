@@ -16,8 +16,9 @@ void MagicEffects::Update() {}
 void MagicEffects::Draw() {}
 
 void MagicEffects::Prepare(int8_t spell, int32_t col, int32_t row) {
-    if (spell < 0 || spell >= MAGIC_COUNT) return;  // no such spell: nothing is prepared
-    const MagicRecord& record = MagicTable[spell];
+    const MagicRecord* found = FindMagic(spell);
+    if (found == nullptr) return;  // no such spell: nothing is prepared
+    const MagicRecord& record = *found;
     spellId = spell;
     int32_t area = record.area;
     gSpellArea.offsetValues = area == 1 ? 8 : area == 2 ? 24 : area == 3 ? 48 : 0;
@@ -35,4 +36,20 @@ void MagicEffects::Prepare(int8_t spell, int32_t col, int32_t row) {
     const bool attack = record.kind == MAGIC_ATTACK;
     if (cell < OCCUPY_PARTY) spellMode = attack ? SPELL_ENEMY_ATTACK : SPELL_ENEMY_SUPPORT;
     else spellMode = attack ? SPELL_PLAYER_ATTACK : SPELL_PLAYER_SUPPORT;
+}
+
+// Minimal until the spells are built: the spell is over as soon as it starts.
+void MagicEffects::Cast(int32_t col, int32_t row) {
+    if (targetCol == 0 && targetRow == 0) {
+        targetCol = col;
+        targetRow = row;
+    }
+    idle = 1;
+}
+
+// Minimal until the spell targeting is built: no target is ever found.
+int32_t MagicEffects::PickTargetForEnemy(LPENNODE caster, int32_t skillIndex) {
+    (void)caster;
+    (void)skillIndex;
+    return 0;
 }

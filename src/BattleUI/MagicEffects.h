@@ -1,7 +1,10 @@
 #pragma once
 // The spell manager: one spell at a time with its target and screen-effect numbers.
-// Minimal for now: idle, with the fields the stage view reads, and the preparation of a spell.
+// Minimal for now: a spell is prepared whole (its reach, area and mode), a cast ends at once
+// (the manager stays idle) and enemy casters find no target.
 #include <cstdint>
+
+#include "Units/EnemyUnitRecord.h"
 
 class Surface;
 
@@ -41,8 +44,13 @@ public:
 
     void Update();
     void Draw();
-    // Chooses the spell cast from the caster's tile and marks its reach.
-    void Prepare(int8_t spell, int32_t col, int32_t row);
+    // Chooses the spell cast from the caster's tile, marks its reach and copies its
+    // screen-effect numbers for the stage view.
+    void Prepare(int8_t spell, int32_t casterCol, int32_t casterRow);
+    // Starts the prepared spell on targetCol, targetRow, or on (col, row) when the target is (0, 0).
+    void Cast(int32_t col, int32_t row);
+    // An enemy caster's target choice for its skill entry; 1 when the caster is in ACT_CAST.
+    int32_t PickTargetForEnemy(LPENNODE caster, int32_t skillIndex);
 
     int32_t idle = 1;
     int8_t spellId = 0;

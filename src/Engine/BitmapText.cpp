@@ -1,7 +1,7 @@
 #include "Engine/BitmapText.h"
 
-#include "Engine/AppShell.h"
 #include "Engine/Display.h"
+#include "Engine/FatalError.h"
 #include "Engine/Surface.h"
 
 Surface* gHangulInitialFont[3] = {};

@@ -1,7 +1,8 @@
 #include "Engine/Display.h"
 
-#include "Engine/AppShell.h"
 #include "Engine/BlendKernels.h"
+#include "Engine/CircularList.h"
+#include "Engine/FatalError.h"
 #include "Engine/PixelEffects.h"
 #include "Engine/Surface.h"
 
@@ -13,8 +14,6 @@ SFNODE* gSurfaceList = nullptr;
 PixelFormat16 gPixelFormat = {};
 
 namespace {
-
-constexpr PlatRect kCanvasRect = {0, 0, 640, 480};
 
 uint16_t WithoutLowestBit(uint32_t mask) { return static_cast<uint16_t>(mask & (mask - 1)); }
 
@@ -61,7 +60,9 @@ void ShutdownDisplay() {
         lpBuffer = nullptr;
         PlatCloseDisplay(lpDD);
         lpDD = nullptr;
-        delete gSurfaceList;
+        // Surfaces that outlive the display (scenes that end with the process) are no
+        // longer restored; their nodes go with the list.
+        ListDeleteAll(gSurfaceList);
         gSurfaceList = nullptr;
     }
     delete gBlendKernels;
@@ -100,11 +101,12 @@ void ProbePixelFormat(VideoSurface* surface) {
                                                   WithoutLowestBit(format.blueMask & 0xFFFF));
 }
 
+// Presenting the whole canvas is a flip that shows the canvas itself: the same pictures in
+// every buffer as a copy into the back buffer and a flip, without the full-frame copy.
 void PresentFrame(int copyCanvas) {
     if (lpDD == nullptr) return;
-    if (copyCanvas != 0) PlatBltFast(lpBackBuffer, 0, 0, lpBuffer, &kCanvasRect, false);
     for (;;) {
-        const int32_t result = PlatFlip(lpDD);
+        const int32_t result = copyCanvas != 0 ? PlatFlipFrom(lpDD, lpBuffer) : PlatFlip(lpDD);
         if (result == PLAT_ERR_STILL_DRAWING) continue;
         if (result == PLAT_ERR_SURFACE_LOST) RestoreSurfaces();  // this frame is not shown
         return;

@@ -4,9 +4,9 @@
 #include <optional>
 #include <type_traits>
 
-#include "Engine/AppShell.h"
 #include "Engine/BlendKernels.h"
 #include "Engine/Display.h"
+#include "Engine/FatalError.h"
 #include "Engine/PixelEffects.h"
 #include "Engine/PixelEffectsLock.h"
 #include "Engine/PixelEffectsVector.h"
@@ -32,8 +32,8 @@ std::optional<PairFormat> CurrentPairFormat() {
     return std::nullopt;
 }
 
-// Locks the source, then the destination, for the length of a call; unlocks them in reverse
-// order. When either lock fails, nothing stays locked and `locked` is false.
+// Locks the source, then the destination, for the length of a call, and unlocks them in the
+// same order. When either lock fails, nothing stays locked and `locked` is false.
 struct LockedPair {
     VideoSurface* source;
     VideoSurface* target;
@@ -51,8 +51,8 @@ struct LockedPair {
     }
     ~LockedPair() {
         if (!locked) return;
-        UnlockDesc(target);
         UnlockDesc(source);
+        UnlockDesc(target);
     }
     LockedPair(const LockedPair&) = delete;
     LockedPair& operator=(const LockedPair&) = delete;
@@ -203,18 +203,24 @@ struct TintRule {
     PV_INLINE void Rest(const PixelVec& s, PixelVec& d) const { First(s, d); }
 };
 
-// The 16-bit value at a byte offset from the start of the source's pixels, when it lies inside.
+// The sampled colours sit at byte offsets computed from the pitch, so they are taken as on the
+// surfaces the pictures were made for, whose rows were 2 x width bytes rounded up to 4 (ours
+// are padded further for alignment).
+int32_t LayoutPitch(const SurfaceDesc& desc) { return (desc.width * 2 + 3) & ~3; }
+
+// The 16-bit value at a byte offset of that layout, when it lies inside.
 int32_t Sample(const SurfaceDesc& desc, int64_t offset) {
-    const int64_t size = static_cast<int64_t>(desc.pitch) * desc.height;
-    if (offset < 0 || offset + 2 > size) return -1;
-    return LoadPixel(desc.bits + offset);
+    const int64_t layoutPitch = LayoutPitch(desc);
+    if (offset < 0 || offset + 2 > layoutPitch * desc.height) return -1;
+    const int64_t row = offset / layoutPitch, column = offset % layoutPitch;  // offsets are even
+    return LoadPixel(desc.bits + row * desc.pitch + column);
 }
 
 void Glass(VideoSurface* dst, int32_t x, int32_t y, VideoSurface* src, const PlatRect* rect, bool extra) {
     if (rect == nullptr) return;
     WithPairedBlock(src, dst, x, y, *rect,
                     [&](LockedPair& lock, const PairFormat& format, PlatRect r, int32_t w, int32_t h) {
-        const int64_t halfPitch = lock.src.pitch / 2;
+        const int64_t halfPitch = LayoutPitch(lock.src) / 2;
         const int64_t solidAt = halfPitch * (h / 2);
         const int32_t samples[4] = {Sample(lock.src, 0), Sample(lock.src, solidAt), Sample(lock.src, solidAt + 2),
                                     extra ? Sample(lock.src, halfPitch * 120 + 66) : -1};
@@ -256,7 +262,9 @@ struct ColorFilter {
         case 1: return pick(keep, striped, striped);
         case 2: return pick(striped, keep, striped);
         case 3: return pick(striped, striped, keep);
-        case 4: return Select(odd, c.Map(p, [](const PixelVec& v, const auto&) PV_BODY { return v >> 1; }), p);
+        case 4:
+            return Select(odd, c.Map(p, [](const PixelVec& v, const auto&) PV_BODY { return v >> 1; }),
+                          pick(keep, keep, keep));
         case 5: return pick(keep, times08, times08);
         case 6: return pick(times08, keep, times08);
         case 7: return pick(times08, times08, keep);

@@ -5,14 +5,12 @@
 #include <cstring>
 #include <new>
 
-#include "Engine/AppShell.h"
 #include "Engine/BlendKernels.h"
 #include "Engine/Display.h"
-#include "Engine/GameMode.h"
+#include "Engine/FatalError.h"
+#include "Engine/FrameClock.h"
 #include "Engine/PixelEffectsVector.h"
 #include "Engine/Surface.h"
-#include "Stage/ByteGrid.h"
-#include "Stage/StageMap.h"
 
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -27,11 +25,12 @@ double gFadeRate = -0.3;
 double gCrossFadeLevel = 1.0;
 double gCrossFadeRate = -0.1;
 BlendKernels* gBlendKernels = nullptr;
+StageScenerySource gStageScenery = nullptr;
 
 namespace {
 
-constexpr int32_t kCanvasWidth = 640;
-constexpr int32_t kCanvasHeight = 480;
+constexpr int32_t kCanvasWidth = CANVAS_WIDTH;
+constexpr int32_t kCanvasHeight = CANVAS_HEIGHT;
 
 // D + floor((S - D) x a / 256) on the masked, unshifted channel, masked again: the same as
 // the formula on the shifted channel values.
@@ -65,21 +64,21 @@ void WithCanvasFormat(const Fn& fn) {
 }
 
 // The back-map byte under map pixel (x, y); 0 outside the grid or without one.
-inline const int8_t* BackMapRow(int32_t y) {
-    if (gBackMap == nullptr || y < 0 || y >= GridRows(gBackMap)) return nullptr;
-    return gBackMap[y];
+inline const int8_t* MaskRow(const SceneryMask& mask, int32_t y) {
+    if (mask.rows == nullptr || y < 0 || y >= mask.rowCount) return nullptr;
+    return mask.rows[y];
 }
 
 int MaskedKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& src, int32_t sx, int32_t sy,
-                 int32_t w, int32_t h, int32_t maskX, int32_t maskY, int64_t alpha) {
+                 int32_t w, int32_t h, const SceneryMask& scenery, int32_t maskX, int32_t maskY, int64_t alpha) {
     if (w == 0 || h == 0) return 0;
-    const int32_t cols = GridCols(gBackMap);
+    const int32_t cols = scenery.rows != nullptr ? scenery.cols : 0;
     if (alpha < 0 || alpha > 256) {
         // Outside the weights the vector lanes hold: the masked arithmetic one pixel at a time.
         for (int32_t j = 0; j < h; ++j) {
             const uint8_t* s = PixelAt(src, sx, sy + j);
             uint8_t* d = PixelAt(dst, dx, dy + j);
-            const int8_t* mask = BackMapRow(maskY + j);
+            const int8_t* mask = MaskRow(scenery, maskY + j);
             for (int32_t i = 0; i < w; ++i) {
                 const uint16_t sp = LoadPixel(s + 2 * i);
                 if (sp == 0) continue;
@@ -96,7 +95,7 @@ int MaskedKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDe
             const PixelVecSigned a = PixelVecSigned{} + static_cast<int16_t>(alpha);
             using CellVec = int8_t __attribute__((vector_size(kVecPixels)));
             for (int32_t j = 0; j < h; ++j) {
-                const int8_t* mask = BackMapRow(maskY + j);
+                const int8_t* mask = MaskRow(scenery, maskY + j);
                 uint8_t* d = PixelAt(dst, dx, dy + j);
                 const uint8_t* s = PixelAt(src, sx, sy + j);
                 auto blend = [&](const CellVec& cv, const PixelVec& sv, PixelVec& dv) PV_BODY {
@@ -275,13 +274,15 @@ int AdditiveKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const Surface
 }
 
 int MaskedTranslucentKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& src, int32_t sx,
-                            int32_t sy, int32_t w, int32_t h, int32_t maskX, int32_t maskY, int32_t alpha) {
-    return MaskedKernel(dst, dx, dy, src, sx, sy, w, h, maskX, maskY, alpha);
+                            int32_t sy, int32_t w, int32_t h, const SceneryMask& mask, int32_t maskX, int32_t maskY,
+                            int32_t alpha) {
+    return MaskedKernel(dst, dx, dy, src, sx, sy, w, h, mask, maskX, maskY, alpha);
 }
 
 int MaskedTranslucentKernel70(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& src, int32_t sx,
-                              int32_t sy, int32_t w, int32_t h, int32_t maskX, int32_t maskY) {
-    return MaskedKernel(dst, dx, dy, src, sx, sy, w, h, maskX, maskY, 70);
+                              int32_t sy, int32_t w, int32_t h, const SceneryMask& mask, int32_t maskX,
+                              int32_t maskY) {
+    return MaskedKernel(dst, dx, dy, src, sx, sy, w, h, mask, maskX, maskY, 70);
 }
 
 int FadeKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& src, int32_t sx, int32_t sy,
@@ -351,6 +352,8 @@ int CrossFadeKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const Surfac
     return 1;
 }
 
+StageScenery CurrentStageScenery() { return gStageScenery != nullptr ? gStageScenery() : StageScenery{}; }
+
 void AdditiveBlt(PlatRect dst, PlatRect src, VideoSurface* surface) {
     if (dst.left < 0 || dst.right > kCanvasWidth || dst.top < 0 || dst.bottom > kCanvasHeight) return;
     const int32_t w = dst.right - dst.left, h = dst.bottom - dst.top;
@@ -362,19 +365,19 @@ void AdditiveBlt(PlatRect dst, PlatRect src, VideoSurface* surface) {
 
 void MaskedTranslucentBlt(PlatRect dst, PlatRect src, VideoSurface* surface) {
     if (!(dst.left < kCanvasWidth && dst.right > 0 && dst.top < kCanvasHeight && dst.bottom > 0)) return;
-    const int32_t camX = gStageMap != nullptr ? static_cast<int32_t>(gStageMap->cameraX) : 0;
-    const int32_t camY = gStageMap != nullptr ? static_cast<int32_t>(gStageMap->cameraY) : 0;
+    const StageScenery scenery = CurrentStageScenery();
     const int32_t w = dst.right - dst.left, h = dst.bottom - dst.top;
     SurfaceDesc s, d;
     if (!LockPair(surface, &s, src.left, src.top, lpBuffer, &d, dst.left, dst.top, w, h)) return;
-    MaskedTranslucentKernel(d, dst.left, dst.top, s, src.left, src.top, w, h, camX + dst.left, camY + dst.top,
+    MaskedTranslucentKernel(d, dst.left, dst.top, s, src.left, src.top, w, h, scenery.mask,
+                            scenery.cameraX + dst.left, scenery.cameraY + dst.top,
                             static_cast<int32_t>(gTranslucentAlpha));
     UnlockPair(surface, lpBuffer);
 }
 
 void MaskedTranslucentBltToStage(PlatRect dst, PlatRect src, VideoSurface* surface) {
-    if (gStageMap == nullptr || gStageMap->picture == nullptr) return;
-    VideoSurface* stage = gStageMap->picture->GetSurface();
+    const StageScenery scenery = CurrentStageScenery();
+    VideoSurface* stage = scenery.picture;
     if (stage == nullptr) return;
     const int32_t width = stage->width, height = stage->height;
     if (dst.left < 0) {
@@ -390,7 +393,7 @@ void MaskedTranslucentBltToStage(PlatRect dst, PlatRect src, VideoSurface* surfa
     const int32_t w = dst.right - dst.left, h = dst.bottom - dst.top;
     SurfaceDesc s, d;
     if (!LockPair(surface, &s, src.left, src.top, stage, &d, dst.left, dst.top, w, h)) return;
-    MaskedTranslucentKernel70(d, dst.left, dst.top, s, src.left, src.top, w, h, dst.left, dst.top);
+    MaskedTranslucentKernel70(d, dst.left, dst.top, s, src.left, src.top, w, h, scenery.mask, dst.left, dst.top);
     UnlockPair(surface, stage);
 }
 

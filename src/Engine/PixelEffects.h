@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Engine/PixelEffectsLock.h"
+#include "Engine/StageScenery.h"
 #include "Platform/Video.h"
 
 class BlendKernels;
@@ -43,6 +44,7 @@ int AnalyseBlendFormat(const BlendFormatRecord* format);
 // Destination and source rectangles: the block has the destination's size; the source
 // rectangle's right and bottom are not read.
 void AdditiveBlt(PlatRect dst, PlatRect src, VideoSurface* surface);
+// Both read the stage's mask, picture and camera through CurrentStageScenery.
 void MaskedTranslucentBlt(PlatRect dst, PlatRect src, VideoSurface* surface);
 void MaskedTranslucentBltToStage(PlatRect dst, PlatRect src, VideoSurface* surface);
 // 1 when the level reached a bound in this call, else 0.
@@ -54,11 +56,13 @@ int CrossFade(int32_t x, int32_t y, VideoSurface* background, VideoSurface* pict
 // Kernels over locked memory; each returns 0 at once on a zero width or height, else 1.
 int AdditiveKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& src, int32_t sx, int32_t sy,
                    int32_t w, int32_t h);
-// The mask is read at (maskX + i, maskY + j) for block pixel (i, j); outside the back-map it is 0.
+// The mask is read at (maskX + i, maskY + j) for block pixel (i, j); outside it the cell is 0.
 int MaskedTranslucentKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& src, int32_t sx,
-                            int32_t sy, int32_t w, int32_t h, int32_t maskX, int32_t maskY, int32_t alpha);
+                            int32_t sy, int32_t w, int32_t h, const SceneryMask& mask, int32_t maskX, int32_t maskY,
+                            int32_t alpha);
 int MaskedTranslucentKernel70(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& src, int32_t sx,
-                              int32_t sy, int32_t w, int32_t h, int32_t maskX, int32_t maskY);
+                              int32_t sy, int32_t w, int32_t h, const SceneryMask& mask, int32_t maskX,
+                              int32_t maskY);
 int FadeKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& src, int32_t sx, int32_t sy,
                int32_t w, int32_t h, int32_t level);
 int CrossFadeKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& picture, int32_t px, int32_t py,

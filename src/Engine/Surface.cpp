@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cstring>
 
-#include "Engine/AppShell.h"
 #include "Engine/CircularList.h"
 #include "Engine/Display.h"
+#include "Engine/FatalError.h"
 #include "Platform/Files.h"
 
 namespace {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "Engine/AppShell.h"
+#include "Engine/FatalError.h"
+#include "Engine/FrameClock.h"
 #include "Hardware/MixerBase.h"
 #include "Platform/CdAudio.h"
 
@@ -129,4 +130,13 @@ bool CdPlayer::IsReady() {
 bool CdPlayer::IsPlaying() {
     uint32_t mode = 0;
     return PlatCdGetMode(deviceId, &mode) && mode == PLAT_CD_PLAYING;
+}
+
+void LoopCdTrack() {
+    if (gCdTrack <= 1) return;  // no music, or track 1, is never looped
+    gCdElapsed += gFrameDelta;
+    if (static_cast<int32_t>(gCdElapsed) > static_cast<int32_t>(gCdTrackLength)) {
+        if (gCdPlayer != nullptr) gCdPlayer->PlayTrack(gCdTrack);
+        gCdElapsed = 0;
+    }
 }

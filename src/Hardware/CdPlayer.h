@@ -1,6 +1,6 @@
 #pragma once
-// The CD music player: plays one track whole, without waiting; GameFrame loops it through
-// gCdTrack, gCdElapsed and gCdTrackLength. The CD line volume goes through a CMixerBase.
+// The CD music player: plays one track whole, without waiting; LoopCdTrack, run once per
+// frame, loops it through gCdTrack, gCdElapsed and gCdTrackLength. The CD line volume goes through a CMixerBase.
 #include <cstdint>
 
 class CMixerBase;
@@ -59,3 +59,7 @@ extern uint8_t gCdTrack;         // the track meant to play; 0 = no music
 extern uint32_t gCdElapsed;      // ms the current track has played
 extern uint32_t gCdTrackLength;  // ms, written by PlayTrack
 extern uint32_t gMusicOn;        // the music option
+
+// Once per frame, after the frame clock: replays gCdTrack once gCdElapsed passes its length.
+// No music and track 1 are never looped.
+void LoopCdTrack();

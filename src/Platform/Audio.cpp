@@ -15,17 +15,20 @@
 namespace {
 
 // The samples of a buffer and its duplicates: the bytes as written, in the wave's own format,
-// and the same converted once to the output format.
+// and the same converted to the output format when they are first mixed into sound (a game
+// loads every effect at start and plays few; headless, nothing is heard unless recorded).
 struct SampleStore {
     uint32_t channels = 1;
     uint32_t bits = 8;
     uint32_t rate = PLAT_AUDIO_RATE;
     uint32_t blockAlign = 1;
+    uint64_t outputFrames = 0;
+    bool converted = false;       // frames match raw
     std::vector<uint8_t> raw;
-    std::vector<int16_t> frames;  // interleaved stereo
+    std::vector<int16_t> frames;  // interleaved stereo, outputFrames of them once converted
 
     uint64_t SourceFrames() const { return raw.size() / blockAlign; }
-    uint64_t OutputFrames() const { return frames.size() / PLAT_AUDIO_CHANNELS; }
+    uint64_t OutputFrames() const { return outputFrames; }
 };
 
 // More than this many output frames (about 25 minutes) is refused.
@@ -67,8 +70,11 @@ int32_t SourceSample(const SampleStore& s, uint64_t frame, uint32_t channel) {
 
 // Linear interpolation from the wave's rate to the output rate; mono goes to both channels.
 void ConvertStore(SampleStore& s) {
+    if (s.converted) return;
+    s.converted = true;
     uint64_t sourceFrames = s.SourceFrames();
     uint64_t outFrames = s.OutputFrames();
+    s.frames.resize(outFrames * PLAT_AUDIO_CHANNELS);
     for (uint64_t j = 0; j < outFrames; ++j) {
         uint64_t pos = j * s.rate;
         uint64_t i0 = std::min<uint64_t>(pos / PLAT_AUDIO_RATE, sourceFrames - 1);
@@ -131,6 +137,7 @@ void AdvanceBuffer(PlatSoundBuffer* b, int32_t* mix, uint32_t frames, int32_t ga
         b->cursor = (b->cursor + frames) % total;
         return;
     }
+    if (mix) ConvertStore(*b->store);
     const int16_t* samples = b->store->frames.data();
     uint64_t remaining = frames, out = 0;
     while (remaining > 0) {
@@ -246,7 +253,7 @@ PlatSoundBuffer* PlatCreateSoundBuffer(PlatSoundDevice* device, const uint8_t* f
     store->rate = ReadU32(format + 4);
     store->bits = ReadU16(format + 14);
     if (tag != 1 || (store->channels != 1 && store->channels != 2) || (store->bits != 8 && store->bits != 16) ||
-        store->rate == 0)
+        store->rate < PLAT_SOUND_MIN_RATE || store->rate > PLAT_SOUND_MAX_RATE)
         return nullptr;
     store->blockAlign = store->channels * store->bits / 8;
     uint64_t sourceFrames = bytes / store->blockAlign;
@@ -254,7 +261,7 @@ PlatSoundBuffer* PlatCreateSoundBuffer(PlatSoundDevice* device, const uint8_t* f
     uint64_t outFrames = (sourceFrames * PLAT_AUDIO_RATE + store->rate - 1) / store->rate;
     if (outFrames > MAX_OUTPUT_FRAMES) return nullptr;
     store->raw.assign(bytes, store->bits == 8 ? 0x80 : 0);
-    store->frames.assign(outFrames * PLAT_AUDIO_CHANNELS, 0);
+    store->outputFrames = outFrames;
 
     auto* buffer = new PlatSoundBuffer;
     buffer->store = std::move(store);
@@ -292,7 +299,8 @@ bool PlatWriteSoundBuffer(PlatSoundBuffer* buffer, const uint8_t* data, uint32_t
     if (count > store.raw.size()) return false;
     PlatAudioAdvanceLocked();
     std::memcpy(store.raw.data(), data, count);
-    ConvertStore(store);
+    store.converted = false;
+    store.frames = {};
     return true;
 }
 
@@ -300,6 +308,8 @@ bool PlatPlaySoundBuffer(PlatSoundBuffer* buffer, uint32_t flags) {
     std::lock_guard<std::mutex> guard(gLock);
     if (!Live(buffer) || buffer->lost) return false;
     PlatAudioAdvanceLocked();
+    // Converted here rather than in the device's callback, which should not stall.
+    if (gOutput == Output::Sdl) ConvertStore(*buffer->store);
     buffer->playing = true;
     buffer->looping = (flags & PLAT_SOUND_PLAY_LOOPING) != 0;
     return true;

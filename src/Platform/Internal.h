@@ -1,6 +1,8 @@
 #pragma once
 // What the pieces of the platform layer share among themselves; not for game code.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Platform/Settings.h"
 #include "Platform/Video.h"
@@ -11,6 +13,11 @@ struct PlatWindow;
 PlatPixelFormat PlatFormatFor(PlatFormatChoice choice);
 void PlatMarkAllSurfacesLost();                            // the display was lost
 void PlatSwapSurfacePixels(VideoSurface* a, VideoSurface* b);  // a flip (same size and pitch)
+// Before a write into the surface: a surface sharing pixels gets its own again, a copy of the
+// shared picture unless the write replaces every pixel.
+void PlatPrepareWrite(VideoSurface* surface, bool replacesAll);
+// The borrower shows the lender's pixels (same size and pitch) until either is written.
+void PlatSharePixels(VideoSurface* lender, VideoSurface* borrower);
 
 // VideoDisplay.cpp: the renderer lost its textures; the display counts as lost and is
 // rebuilt at the next flip.
@@ -30,6 +37,7 @@ void PlatInputMotion(int32_t dx, int32_t dy, int32_t wheel);
 void PlatInputButton(int index, bool down);
 void PlatInputKey(int virtualKey, bool down);
 void PlatInputLose();  // another program took the mouse
+void PlatInputFocus(bool focused);  // the window came to the foreground or left it
 void PlatInputSuspendGrab();  // a message box needs the system cursor
 void PlatInputResumeGrab();
 
@@ -37,6 +45,10 @@ void PlatInputResumeGrab();
 void PlatLoadInputScript();                // at start; a malformed script ends the program (exit 2)
 void PlatApplyScriptFrame(uint32_t frame);  // the events of that frame
 bool PlatApplyNextScriptFrame();           // headless wait: the next pending frame's events, false if none
+
+// MediaLoader.cpp, tests: look for the media module only at these paths (null: the normal
+// search again); the next open searches anew.
+void PlatMediaModuleOverride(const std::vector<std::string>* paths);
 
 // The reset hooks of PlatReloadSettings.
 void PlatResetFrames();

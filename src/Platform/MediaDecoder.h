@@ -1,6 +1,8 @@
 #pragma once
-// The one media decoder of the program (FFmpeg): opens a music or movie file and hands out its
-// audio as interleaved signed 16-bit samples at a rate and channel count of the caller's choice.
+// The one media decoder of the program: opens a music or movie file and hands out its audio as
+// interleaved signed 16-bit samples at a rate and channel count of the caller's choice. The
+// decoder lives in the media module, loaded on the first call to PlatOpenMedia; without the
+// module (or its FFmpeg libraries) every file fails to open, with one diagnostic on stderr.
 #include <cstdint>
 #include <string>
 
@@ -19,3 +21,6 @@ bool PlatMediaSeekAudio(PlatMediaDecoder* decoder, int64_t microseconds);
 // Up to maxFrames frames of audio; 0 at the end, -1 on an error.
 int32_t PlatMediaReadAudio(PlatMediaDecoder* decoder, int16_t* out, int32_t maxFrames, int32_t rate,
                            int32_t channels);
+
+// Whether the media module is loaded or can be; loads it on the first call.
+bool PlatMediaAvailable();

@@ -18,6 +18,7 @@ namespace {
 // small enough that a corrupt size in a file cannot ask for gigabytes.
 constexpr int64_t kMaxSide = 16384;
 constexpr int64_t kMaxBytes = int64_t(256) << 20;
+constexpr int64_t kPage = 4096;
 
 std::unordered_set<VideoSurface*>& LiveSurfaces() {
     static std::unordered_set<VideoSurface*> surfaces;
@@ -62,6 +63,25 @@ struct SourceView {
     const uint16_t* RowAt(int32_t y) const { return reinterpret_cast<const uint16_t*>(base + y * pitch); }
 };
 
+// The column table of the last stretch, kept so that a stretch a frame allocates nothing.
+std::vector<int32_t>& StretchColumns() {
+    static std::vector<int32_t> columns;
+    return columns;
+}
+
+// d[i] = s[col[i]] for n pixels, four at a time.
+void GatherRow(uint16_t* __restrict d, const uint16_t* __restrict s, const int32_t* __restrict col, int32_t n) {
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const uint16_t a = s[col[i]], b = s[col[i + 1]], c = s[col[i + 2]], e = s[col[i + 3]];
+        d[i] = a;
+        d[i + 1] = b;
+        d[i + 2] = c;
+        d[i + 3] = e;
+    }
+    for (; i < n; ++i) d[i] = s[col[i]];
+}
+
 }  // namespace
 
 PlatPixelFormat PlatFormatFor(PlatFormatChoice choice) {
@@ -75,12 +95,44 @@ PlatPixelFormat PlatFormatFor(PlatFormatChoice choice) {
 
 PlatPixelFormat PlatDisplayFormat() { return PlatFormatFor(PlatGetSettings().pixelFormat); }
 
+namespace {
+
+// Zero-filled pixels for a surface: 64-byte aligned, page aligned from a page on, so that row
+// copies and the vector kernels run at full speed (a copy between buffers that differ by a few
+// bytes modulo a page runs much slower on current processors).
+uint8_t* AllocatePixels(int64_t bytes) {
+    const size_t align = bytes >= kPage ? size_t(kPage) : size_t(PLAT_ROW_ALIGN);
+    const size_t size = (size_t(bytes) + align - 1) & ~(align - 1);
+    auto* pixels = static_cast<uint8_t*>(std::aligned_alloc(align, size));
+    if (pixels) std::memset(pixels, 0, size);
+    return pixels;
+}
+
+int64_t SurfaceBytes(const VideoSurface* s) { return int64_t(s->pitch) * s->height; }
+
+void Unshare(VideoSurface* borrower, bool copyPicture) {
+    VideoSurface* lender = borrower->lender;
+    if (copyPicture) std::memcpy(borrower->ownPixels, lender->pixels, size_t(SurfaceBytes(lender)));
+    borrower->pixels = borrower->ownPixels;
+    borrower->ownPixels = nullptr;
+    borrower->lender = nullptr;
+    lender->borrower = nullptr;
+}
+
+// Back-links of a surface after its sharing fields moved to it.
+void Relink(VideoSurface* s) {
+    if (s->lender) s->lender->borrower = s;
+    if (s->borrower) s->borrower->lender = s;
+}
+
+}  // namespace
+
 VideoSurface* PlatCreateSurface(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
-    int64_t pitch = (int64_t(width) * 2 + 3) & ~int64_t(3);
+    int64_t pitch = (int64_t(width) * 2 + PLAT_ROW_ALIGN - 1) & ~int64_t(PLAT_ROW_ALIGN - 1);
     int64_t bytes = pitch * int64_t(height);
     if (bytes > kMaxBytes) return nullptr;
-    auto* pixels = static_cast<uint8_t*>(std::calloc(size_t(bytes), 1));
+    uint8_t* pixels = AllocatePixels(bytes);
     if (!pixels) return nullptr;
     auto* s = new VideoSurface;
     s->width = width;
@@ -94,6 +146,7 @@ VideoSurface* PlatCreateSurface(int32_t width, int32_t height) {
 
 void PlatReleaseSurface(VideoSurface* surface) {
     if (!surface) return;
+    PlatPrepareWrite(surface, true);
     LiveSurfaces().erase(surface);
     std::free(surface->pixels);
     delete surface;
@@ -103,11 +156,43 @@ void PlatMarkAllSurfacesLost() {
     for (VideoSurface* s : LiveSurfaces()) s->lost = true;
 }
 
-void PlatSwapSurfacePixels(VideoSurface* a, VideoSurface* b) { std::swap(a->pixels, b->pixels); }
+void PlatSwapSurfacePixels(VideoSurface* a, VideoSurface* b) {
+    std::swap(a->pixels, b->pixels);
+    std::swap(a->ownPixels, b->ownPixels);
+    std::swap(a->lender, b->lender);
+    std::swap(a->borrower, b->borrower);
+    Relink(a);
+    Relink(b);
+}
+
+void PlatPrepareWrite(VideoSurface* surface, bool replacesAll) {
+    if (surface->lender) {
+        Unshare(surface, !replacesAll);
+    } else if (VideoSurface* borrower = surface->borrower) {
+        // The borrower keeps the shared buffer, which holds its picture; the lender takes the
+        // borrower's own.
+        surface->pixels = borrower->ownPixels;
+        borrower->ownPixels = nullptr;
+        borrower->lender = nullptr;
+        surface->borrower = nullptr;
+        if (!replacesAll) std::memcpy(surface->pixels, borrower->pixels, size_t(SurfaceBytes(surface)));
+    }
+}
+
+void PlatSharePixels(VideoSurface* lender, VideoSurface* borrower) {
+    PlatPrepareWrite(borrower, true);
+    if (lender->borrower) PlatPrepareWrite(lender->borrower, false);
+    if (lender->lender) PlatPrepareWrite(lender, false);
+    borrower->ownPixels = borrower->pixels;
+    borrower->pixels = lender->pixels;
+    borrower->lender = lender;
+    lender->borrower = borrower;
+}
 
 int32_t PlatLockSurface(VideoSurface* surface, uint8_t** bits, int32_t* pitch) {
     if (!surface || !bits) return PLAT_ERR_INVALID_PARAMS;
     if (surface->lost) return PLAT_ERR_SURFACE_LOST;
+    PlatPrepareWrite(surface, false);  // a lock may write
     ++surface->lockCount;
     *bits = surface->pixels;
     if (pitch) *pitch = surface->pitch;
@@ -146,6 +231,7 @@ int32_t PlatBltFast(VideoSurface* dst, int32_t x, int32_t y, VideoSurface* src, 
     if (dst->lost || src->lost) return PLAT_ERR_SURFACE_LOST;
     PlatRect dr{x, y, x + w, y + h};
     bool keyed = useSourceKey && src->hasColorKey;
+    PlatPrepareWrite(dst, !keyed && w == dst->width && h == dst->height);
 
     // Whole rows of two surfaces without padding are one run of memory: one call does it all.
     bool oneRun = w == src->width && w == dst->width && src->pitch == w * 2 && dst->pitch == w * 2 && dst != src;
@@ -183,13 +269,15 @@ int32_t PlatBlt(VideoSurface* dst, const PlatRect* dstRect, VideoSurface* src, c
 
     bool keyed = useSourceKey && src->hasColorKey;
     uint16_t key = src->colorKey;
+    PlatPrepareWrite(dst, !keyed && dw == dst->width && dh == dst->height);
     SourceView view(src, sr, Overlap(dst, dr, src, sr));
     // Nearest neighbour, sampling at pixel centres: destination pixel i reads source pixel
     // ((2i + 1) * sw) / (2 dw), so an integer enlargement repeats every pixel equally. The
-    // quotient is stepped incrementally (no division per pixel).
-    const int64_t den = int64_t(2) * dw;
-    const int64_t q0 = sw / den, r0 = sw % den;
-    const int64_t stepQ = (int64_t(2) * sw) / den, stepR = (int64_t(2) * sw) % den;
+    // columns are worked out once a call; each row is then a gather through that table.
+    std::vector<int32_t>& columns = StretchColumns();
+    columns.resize(size_t(dw));
+    for (int32_t i = 0; i < dw; ++i) columns[size_t(i)] = int32_t((int64_t(2 * i + 1) * sw) / (int64_t(2) * dw));
+    const int32_t* col = columns.data();
     int32_t lastSy = -1;
     for (int32_t j = 0; j < dh; ++j) {
         int32_t sy = int32_t((int64_t(2 * j + 1) * sh) / (int64_t(2) * dh));
@@ -201,16 +289,13 @@ int32_t PlatBlt(VideoSurface* dst, const PlatRect* dstRect, VideoSurface* src, c
         }
         lastSy = sy;
         const uint16_t* s = view.RowAt(sy);
-        int64_t q = q0, r = r0;
-        for (int32_t i = 0; i < dw; ++i) {
-            uint16_t p = s[q];
-            if (!keyed || p != key) d[i] = p;
-            q += stepQ;
-            r += stepR;
-            if (r >= den) {
-                r -= den;
-                ++q;
+        if (keyed) {
+            for (int32_t i = 0; i < dw; ++i) {
+                uint16_t p = s[col[i]];
+                if (p != key) d[i] = p;
             }
+        } else {
+            GatherRow(d, s, col, dw);
         }
     }
     return PLAT_OK;
@@ -221,6 +306,7 @@ int32_t PlatFill(VideoSurface* dst, const PlatRect* rect, uint16_t color) {
     PlatRect r = rect ? *rect : Whole(dst);
     if (!Valid(r, dst)) return PLAT_ERR_INVALID_RECT;
     if (dst->lost) return PLAT_ERR_SURFACE_LOST;
+    PlatPrepareWrite(dst, r.right - r.left == dst->width && r.bottom - r.top == dst->height);
     for (int32_t y = r.top; y < r.bottom; ++y) std::fill_n(Row(dst, y) + r.left, r.right - r.left, color);
     return PLAT_OK;
 }

@@ -29,16 +29,28 @@ struct PlatPixelFormat {
     int32_t bitsPerPixel;  // always 16
 };
 
+// Rows start on 64-byte boundaries (a cache line, and any vector width): the pitch is 2 x width
+// rounded up to 64 bytes (the canvas: exactly 1280), and the pixels are 64-byte aligned, from
+// a page boundary on surfaces of a page or more.
+inline constexpr int32_t PLAT_ROW_ALIGN = 64;
+
 struct VideoSurface {
     int32_t width = 0;
     int32_t height = 0;
-    int32_t pitch = 0;  // bytes per row: 2 x width rounded up to 4 (the canvas: exactly 1280)
+    int32_t pitch = 0;  // bytes per row, a multiple of PLAT_ROW_ALIGN
     uint8_t* pixels = nullptr;
     PlatPixelFormat format{};
     bool lost = false;
     bool hasColorKey = false;
     uint16_t colorKey = 0;
     int32_t lockCount = 0;
+    // A screen buffer presented from the canvas shows the canvas's own pixels until either of
+    // them is next written (PlatFlipFrom): the borrower's `pixels` are then the lender's, and
+    // its own buffer waits in `ownPixels`. Every write through this layer (a lock, a copy or
+    // fill into it, a flip) first gives each its own pixels again.
+    VideoSurface* lender = nullptr;
+    VideoSurface* borrower = nullptr;
+    uint8_t* ownPixels = nullptr;
 };
 
 // A zero-filled surface in the display's format (the one TAVRENIX_PIXEL_FORMAT selects,
@@ -78,5 +90,9 @@ VideoSurface* PlatBackBuffer(PlatDisplay* display);
 // 60 Hz schedule; headless: advances the virtual clock by 16 ms and writes the dump).
 // PLAT_ERR_SURFACE_LOST while the display is lost.
 int32_t PlatFlip(PlatDisplay* display);
+// The flip of a back buffer onto which the whole of `canvas` (the screen's size) was copied, but
+// without the copy: the front then shows the canvas's pixels, the back holds the old front, and
+// the canvas keeps its picture. Results as PlatFlip; a lost canvas shows the back buffer as it is.
+int32_t PlatFlipFrom(PlatDisplay* display, VideoSurface* canvas);
 // Marks the display and every surface lost (a test, or the scripted "lose-display").
 void PlatLoseDisplay();

@@ -165,7 +165,9 @@ void PlatCloseDisplay(PlatDisplay* display) {
 VideoSurface* PlatPrimarySurface(PlatDisplay* display) { return display ? display->primary : nullptr; }
 VideoSurface* PlatBackBuffer(PlatDisplay* display) { return display ? display->back : nullptr; }
 
-int32_t PlatFlip(PlatDisplay* d) {
+namespace {
+
+int32_t FlipChain(PlatDisplay* d, VideoSurface* canvas) {
     if (!d) return PLAT_ERR_INVALID_PARAMS;
     if (d->primary->lost || d->back->lost) return PLAT_ERR_SURFACE_LOST;
     if (d->rebuild) {
@@ -174,10 +176,27 @@ int32_t PlatFlip(PlatDisplay* d) {
         if (!CreateRenderer(d, d->primary->width, d->primary->height)) return PLAT_ERR_NO_DISPLAY;
     }
     PlatSwapSurfacePixels(d->primary, d->back);
+    if (canvas) PlatSharePixels(canvas, d->primary);  // the front shows the canvas itself
     if (PlatHeadless()) PlatAdvanceVirtualClock(16);
     else Show(d);
     Dump(d);
     return PLAT_OK;
+}
+
+}  // namespace
+
+int32_t PlatFlip(PlatDisplay* d) { return FlipChain(d, nullptr); }
+
+int32_t PlatFlipFrom(PlatDisplay* d, VideoSurface* canvas) {
+    if (!d || !canvas || !canvas->pixels) return PLAT_ERR_INVALID_PARAMS;
+    VideoSurface* front = d->primary;
+    const bool fits = canvas->width == front->width && canvas->height == front->height && canvas->pitch == front->pitch;
+    if (!fits || canvas->lost || canvas == front || canvas == d->back) {
+        // The copy of a back buffer as it would have been made (or refused).
+        PlatBltFast(d->back, 0, 0, canvas, nullptr, false);
+        return FlipChain(d, nullptr);
+    }
+    return FlipChain(d, canvas);
 }
 
 void PlatLoseDisplay() { PlatMarkAllSurfacesLost(); }

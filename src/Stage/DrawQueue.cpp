@@ -2,7 +2,7 @@
 
 #include "BattleUI/BattleMenu.h"
 #include "Engine/CircularList.h"
-#include "Engine/GameMode.h"
+#include "Engine/FrameClock.h"
 #include "Engine/PixelEffects.h"
 #include "Engine/Surface.h"
 #include "Stage/StageScene.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "Engine/AppShell.h"
+#include "Engine/FatalError.h"
 #include "Platform/Files.h"
 
 namespace {

@@ -1,10 +1,12 @@
 #include "Stage/StageMap.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "BattleUI/BattleMenu.h"
-#include "Engine/AppShell.h"
+#include "Engine/FatalError.h"
+#include "Engine/StageScenery.h"
 #include "Engine/Surface.h"
 #include "Platform/Headless.h"
 #include "Platform/Video.h"
@@ -39,6 +41,17 @@ Surface* LoadRequired(const char* name, uint32_t colorKey, const char* message, 
     return picture;
 }
 
+// The stage as the masked-translucency effects read it.
+StageScenery ReportStageScenery() {
+    StageScenery scenery;
+    if (gBackMap != nullptr) scenery.mask = SceneryMask{gBackMap, GridCols(gBackMap), GridRows(gBackMap)};
+    if (gStageMap == nullptr) return scenery;
+    scenery.cameraX = static_cast<int32_t>(gStageMap->cameraX);
+    scenery.cameraY = static_cast<int32_t>(gStageMap->cameraY);
+    if (gStageMap->picture != nullptr) scenery.picture = gStageMap->picture->GetSurface();
+    return scenery;
+}
+
 }  // namespace
 
 OverviewSize FitOverview(int32_t pixelWidth, int32_t pixelHeight) {
@@ -51,6 +64,7 @@ OverviewSize FitOverview(int32_t pixelWidth, int32_t pixelHeight) {
 }
 
 StageMap::StageMap() {
+    gStageScenery = ReportStageScenery;
     // A fast-scrolling choice holds for every stage, not only the one it was made in.
     scrollSpeed = gFastScroll != 0 ? 1.5 : 0.5;
     gQuakeStep = 0;
@@ -117,6 +131,10 @@ void StageMap::LoadStage(int32_t n) {
     rows = def->rows;
     pixelWidth = cols * TILE_WIDTH;
     pixelHeight = rows * TILE_HEIGHT;
+    // The view and glide target of the previous map may lie outside this one.
+    ClampCamera();
+    targetX = std::clamp(targetX, 0, static_cast<int32_t>(MaxCameraX()));
+    targetY = std::clamp(targetY, 0, static_cast<int32_t>(MaxCameraY()));
 
     picture = LoadRequired((base + ".kvb").c_str(), 1, "Second Surface Create failed.",
                            static_cast<uint32_t>(pixelWidth), static_cast<uint32_t>(pixelHeight));

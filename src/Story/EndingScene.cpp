@@ -1,6 +1,6 @@
 #include "Story/EndingScene.h"
 
-#include "Engine/GameMode.h"
+#include "Engine/GameState.h"
 #include "Hardware/CdPlayer.h"
 #include "Story/TitleMenu.h"
 

@@ -1,8 +1,8 @@
 #include "Story/Market.h"
 
-#include "Engine/AppShell.h"
 #include "Engine/Display.h"
-#include "Engine/GameMode.h"
+#include "Engine/GameState.h"
+#include "Engine/InputState.h"
 #include "Hardware/CdPlayer.h"
 
 Market* gMarket = nullptr;

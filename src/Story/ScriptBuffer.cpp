@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "Engine/AppShell.h"
+#include "Engine/FatalError.h"
 #include "Platform/Files.h"
 #include "Platform/Headless.h"
 #include "Story/ScriptCodes.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Engine/GameState.h"
 #include "Story/ScriptBuffer.h"
 #include "Story/ScriptCodes.h"
 
@@ -18,8 +19,6 @@ extern ScriptHandler gScriptCommands[SCRIPT_COMMAND_SLOTS];
 extern int32_t gScriptWaitTimer;
 // 1: the Space key may not close the next dialogue line (codes 22 and 23 set it).
 extern int32_t gDialogueSpaceLock;
-// The story route chosen in stage 25: 0 none, 1 or 2.
-extern int32_t gRouteChoice;
 
 class StageScript {
 public:

@@ -2,7 +2,7 @@
 // The title menu. Minimal for now: a black screen on which a left click starts a new game.
 #include <cstdint>
 
-extern int32_t gDifficulty;  // 1 easiest .. 4 hardest, 2 by default
+#include "Engine/GameState.h"
 
 class TitleMenu {
 public:

@@ -1,8 +1,8 @@
 #include "Story/WorldMap.h"
 
-#include "Engine/AppShell.h"
 #include "Engine/Display.h"
-#include "Engine/GameMode.h"
+#include "Engine/GameState.h"
+#include "Engine/InputState.h"
 #include "Hardware/CdPlayer.h"
 
 WorldMap* gWorldMap = nullptr;

@@ -1,75 +1,32 @@
 #include "Units/AllyUnitGroup.h"
 
-#include "BattleUI/BattleMenu.h"
-#include "Engine/AppShell.h"
-#include "Engine/CircularList.h"
 #include "Engine/Surface.h"
-#include "Units/CharacterTable.h"
-#include "Units/CursorPick.h"
+#include "Units/UnitInspection.h"
 #include "Units/PartyData.h"
 #include "Units/UnitPlacement.h"
 
 AllyUnitGroup* gAllyUnitGroup = nullptr;
-
-AllyUnitGroup::AllyUnitGroup() {
-    sentinel = new PLNODE();
-    ListInit(sentinel);
-}
-
-AllyUnitGroup::~AllyUnitGroup() {
-    while (sentinel->next != sentinel) RemoveUnit(sentinel->next);
-    delete sentinel;
-}
 
 void AllyUnitGroup::Update() {}
 
 void AllyUnitGroup::Draw() {}
 
 void AllyUnitGroup::RemoveUnit(LPPLNODE unit) {
-    if (unit == nullptr || unit == sentinel) return;
-    ListUnlink(unit);
-    if (current == unit) current = nullptr;
-    delete unit;
+    units.Erase(unit, current);
 }
 
 LPPLNODE AllyUnitGroup::UnitUnderCursor() {
-    return NearestUnitUnderCursor(
-        sentinel, [](const PLNODE& u) { return u.sprites != nullptr ? u.sprites->GetFrameHeight(0) : 0; },
-        [](const PLNODE&) { return true; });
+    return NearestUnitUnderCursor(units, [](const PLNODE& unit) {
+        const Surface* set = unit.sprites;
+        return set != nullptr && set->GetFrameCount() != 0 ? set->GetFrameHeight(0) : -1;  // nothing to point at
+    });
 }
 
 LPPLNODE AllyUnitGroup::HandleClick() {
-    if (gMouseLeft != 0) {
-        current = UnitUnderCursor();
-        if (current == nullptr) {
-            if (gStageMap != nullptr) gStageMap->rangeType = 0;
-            return nullptr;
-        }
-        if (current->status == STATUS_CONFUSION || current->status == STATUS_FREEZE ||
-            current->status == STATUS_PARALYSIS) {
-            current = nullptr;
-            return nullptr;
-        }
-        if (gStageMap != nullptr) {
-            StageMap& map = *gStageMap;
-            map.ClearDirectionTable();
-            map.rangeType = 2;
-            const bool flyer = current->type < CHARACTER_TYPES && CharacterTable[current->type].flyer != 0;
-            if (flyer) map.InitRangeTile(current->col, current->row, current->movement);
-            else map.InitMoveTile(current->col, current->row, current->movement);
-        }
-        if (gBattleMenu != nullptr && (gBattleMenu->clickedEnemy != nullptr || gBattleMenu->clickedAlly != nullptr)) {
-            gBattleMenu->clickedAlly = current;
-            gBattleMenu->clickedEnemy = nullptr;
-        }
-        return current;
-    }
-    const bool inspected = gBattleMenu != nullptr && gBattleMenu->clickedAlly != nullptr;
-    if ((gMouseRight != 0 && inspected) || IsKeyDown(KEY_ESCAPE) != 0) {
-        current = nullptr;
-        if (gStageMap != nullptr) gStageMap->rangeType = 0;
-    }
-    return nullptr;
+    return InspectUnitUnderCursor(current, [this] { return UnitUnderCursor(); }, 2, [](BattleMenu& menu, LPPLNODE unit) {
+        menu.clickedAlly = unit;
+        menu.clickedEnemy = nullptr;
+    });
 }
 
 void AllyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t facing, int32_t level, int32_t hp,
@@ -100,5 +57,5 @@ void AllyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t faci
     unit->undoCol = col;
     unit->undoRow = row;
     PlaceOnTile(*unit, col, row, OCCUPY_ALLY);
-    ListLinkFirst(sentinel, unit);
+    units.PushFront(unit);
 }

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "BattleUI/BattleNotices.h"
-#include "Engine/GameMode.h"
+#include "Engine/GameState.h"
 #include "Story/TitleMenu.h"
 #include "Units/CharacterTable.h"
 #include "Units/CombatAccess.h"

@@ -1,7 +1,6 @@
 #include "Units/PartyUnitGroup.h"
 
 #include "BattleUI/BattleMenu.h"
-#include "Engine/CircularList.h"
 #include "Engine/Surface.h"
 #include "Units/CharacterTable.h"
 #include "Units/PartyData.h"
@@ -10,8 +9,6 @@
 PartyUnitGroup* gPartyUnitGroup = nullptr;
 
 PartyUnitGroup::PartyUnitGroup() {
-    units = new PLNODE();
-    ListInit(units);
     for (int i = 0; i < 20; ++i) {
         bag[i] = ItemBag[i];
         if (bag[i] != 0) ++bagKinds;
@@ -19,8 +16,7 @@ PartyUnitGroup::PartyUnitGroup() {
 }
 
 PartyUnitGroup::~PartyUnitGroup() {
-    while (units->next != units) RemoveUnit(units->next);
-    delete units;
+    for (LPPLNODE unit : units) RemoveUnit(unit);
 }
 
 void PartyUnitGroup::Update() {}
@@ -28,7 +24,7 @@ void PartyUnitGroup::Update() {}
 void PartyUnitGroup::Draw() {}
 
 void PartyUnitGroup::StartTurn() {
-    for (LPPLNODE unit = units->next; unit != units; unit = unit->next) {
+    for (LPPLNODE unit : units) {
         unit->undoCol = unit->col;
         unit->undoRow = unit->row;
         unit->acted = 0;
@@ -36,12 +32,10 @@ void PartyUnitGroup::StartTurn() {
 }
 
 void PartyUnitGroup::RemoveUnit(LPPLNODE unit) {
-    if (unit == nullptr || unit == units) return;
-    ListUnlink(unit);
-    if (selected == unit) selected = nullptr;
+    if (unit == nullptr || unit == units.head) return;
     if (gBattleMenu != nullptr) gBattleMenu->ForgetUnit(unit);
     DeleteSurface(unit->sprites);  // a party member owns its sprite set
-    delete unit;
+    units.Erase(unit, selected);
 }
 
 LPPLNODE PartyUnitGroup::UnitUnderCursor(int32_t includeActed) {
@@ -74,5 +68,5 @@ void PartyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t fac
     unit->undoCol = col;
     unit->undoRow = row;
     PlaceOnTile(*unit, col, row, OCCUPY_PARTY);
-    ListLinkFirst(units, unit);
+    units.PushFront(unit);
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The player party's unit group: a circular list of PLNODE with a heap sentinel, the member
+// The player party's unit group: an owning circular list of PLNODE, the member
 // being commanded, the targets of the current attack and the party's working consumables.
 // Minimal for now: the list, the fields and the per-frame calls of the stage frame.
 #include <cstdint>
 
+#include "Engine/CircularList.h"
 #include "Units/EnemyUnitRecord.h"
 #include "Units/PartyUnitRecord.h"
 
@@ -34,7 +35,7 @@ public:
     Surface* arrowSprites = nullptr;
     Surface* skillSprites = nullptr;  // shared special-attack slot of all three groups
     int32_t skillSpriteNumber = 0;
-    LPPLNODE units = nullptr;  // sentinel
+    OwningList<PLNODE> units;  // sentinel units.head
     LPPLNODE selected = nullptr;
     LPENNODE enemyTarget = nullptr;
     LPPLNODE friendTarget = nullptr;

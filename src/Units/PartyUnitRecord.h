@@ -9,6 +9,10 @@ class Surface;
 
 constexpr int UNIT_SKILL_SLOTS = 15;    // at most 14 ids, then the closing 84
 constexpr int UNIT_ITEM_SLOTS = 10;     // 0 weapon, 1 armour, 2 and 3 accessories, 4 to 9 carried
+
+// An item slot holds an item when its id is 1 or more; 0 and the negative ids a damaged save
+// may carry are empty, as the record codec and the roster write-back read them.
+constexpr bool HoldsItem(int32_t itemId) { return itemId >= 1; }
 constexpr int UNIT_TRAIL_LENGTH = 20;   // afterimage positions kept, newest first
 constexpr int UNIT_BUFF_PAIRS = 7;
 

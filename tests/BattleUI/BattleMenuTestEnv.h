@@ -1,27 +1,27 @@
 #pragma once
-// Whole stage frames for the battle menu tests: the shell headless (virtual clock, 16 ms a
-// frame), the mouse and keys fed to the input device the way scripted input feeds them, the
-// sound manager tracing its effects, and stage 1 built by its script and handed to the battle
-// in the party phase with the menu idle. Each Frame() is one GameFrame of MODE_STAGE.
+// Whole stage frames for the battle menu tests: headless, 16 ms a frame, the mouse state set
+// as the shell's poll sets it and the keys fed to the platform's keyboard, the sound manager
+// tracing its effects, and stage 1 built by its script and handed to the battle in the party
+// phase with the menu idle. Each Frame() is one frame of the stage script.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "../Engine/ShellTestEnv.h"
 #include "BattleMenuPictures.h"
 #include "BattleUI/BattleMenu.h"
 #include "BattleUI/MagicEffects.h"
-#include "Engine/AppShell.h"
 #include "Engine/Display.h"
-#include "Engine/GameMode.h"
+#include "Engine/FrameClock.h"
+#include "Engine/GameState.h"
+#include "Engine/InputState.h"
 #include "Engine/Surface.h"
 #include "Hardware/SoundManager.h"
 #include "KvsWriter.h"
+#include "Platform/Headless.h"
 #include "Platform/Internal.h"
-#include "Platform/Time.h"
-#include "Platform/Window.h"
+#include "Platform/Settings.h"
 #include "SampleData.h"
 #include "ScriptAssembler.h"
 #include "Stage/StageMap.h"
@@ -40,7 +40,7 @@ inline uint16_t& Pixel(VideoSurface* s, int x, int y) {
     return reinterpret_cast<uint16_t*>(s->pixels + static_cast<std::size_t>(y) * s->pitch)[x];
 }
 
-class BattleMenuTest : public ShellTest {
+class BattleMenuTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         tree_ = new testsupport::TempDir;
@@ -58,20 +58,13 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(treeMade_);
-        testsupport::WriteFile(dir_ / "input.txt", "");
         setenv("TAVRENIX_HEADLESS", "1", 1);
-        setenv("TAVRENIX_INPUT", (dir_ / "input.txt").c_str(), 1);
         setenv("TAVRENIX_TRACE", (dir_ / "trace.txt").c_str(), 1);
-        unsetenv("TAVRENIX_FRAMES");
         PlatReloadSettings();
-        gMainWnd = nullptr;
-        ASSERT_EQ(CreateMainWindow(), 1);
         ASSERT_EQ(InitDisplay(640, 480, 16), 1);
-        gAppActive = 1;
-        ASSERT_EQ(InitInput(), 1);
         std::filesystem::current_path(tree_->path());
-        gLastTick = PlatTickCount();
         gMouseLeft = gMouseRight = gMouseLeftPrev = gMouseRightPrev = 0;
+        gMouseDX = gMouseDY = 0;
         gStage = 1;
         gNextStage = 2;
         gAltCostume = 0;
@@ -85,36 +78,59 @@ protected:
         gStageScript = new StageScript(1, 0);
         for (int i = 0; i < 20 && gStageScript->state != SCRIPT_BATTLE; ++i) Frame();
         ASSERT_EQ(gStageScript->state, SCRIPT_BATTLE);
-        Frame();  // the first stage frame: every later frame is 16 ms after the one before
         // The battle starts on its banner; these tests start in the party phase.
         gTurnPhase = PHASE_PARTY;
         menu().menuState = MENU_IDLE;
         gStageMap->cameraX = gStageMap->cameraY = 0;
         gBattleCommand = BCMD_NONE;
-        member_ = gPartyUnitGroup->units->next;
-        ASSERT_NE(member_, gPartyUnitGroup->units);
+        member_ = gPartyUnitGroup->units.First();
+        ASSERT_NE(member_, nullptr);
     }
 
     void TearDown() override {
         delete gStageScript;
         gStageScript = nullptr;
         DeleteSaveLoadScreen(gSaveLoadScreen);
-        MainWndProc(gMainWnd, PLAT_MSG_DESTROY, 0, 0);  // also deletes the sound manager
+        delete gSoundManager;
+        gSoundManager = nullptr;
+        for (int key : {KEY_ESCAPE, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5,
+                        KEY_F6, KEY_F7, KEY_F10})
+            PlatInputKey(key, false);
+        gMouseLeft = gMouseRight = gMouseLeftPrev = gMouseRightPrev = 0;
         gGameMode = 0;
         gStage = 0;
         std::filesystem::current_path(oldCwd_);
+        ShutdownDisplay();
         unsetenv("TAVRENIX_TRACE");
-        CloseShell();
+        PlatReloadSettings();
     }
 
     static BattleMenu& menu() { return *gBattleMenu; }
 
-    void Frame() { GameFrame(); }
+    // One stage frame as the game-mode machine runs it, 16 ms after the one before: the
+    // mouse of this frame (its motion and buttons; the previous frame's buttons kept), then
+    // the stage script's frame.
+    void Frame() {
+        PlatBeginFrame();
+        gFrameDelta = 16;
+        gMouseLeftPrev = gMouseLeft;
+        gMouseRightPrev = gMouseRight;
+        gMouseLeft = buttons_[0] ? 0x80 : 0;
+        gMouseRight = buttons_[1] ? 0x80 : 0;
+        gMouseDX = motionX_;
+        gMouseDY = motionY_;
+        motionX_ = motionY_ = 0;
+        gStageScript->Frame();
+        PlatEndFrame();
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
-    static void Move(int dx, int dy) { PlatInputMotion(dx, dy, 0); }
-    static void Button(int index, bool down) { PlatInputButton(index, down); }
+    void Move(int dx, int dy) {
+        motionX_ += dx;
+        motionY_ += dy;
+    }
+    void Button(int index, bool down) { buttons_[index] = down; }
     static void Key(int key, bool down) { PlatInputKey(key, down); }
     static void PutCursor(int x, int y) {
         menu().cursorX = x;
@@ -167,6 +183,10 @@ protected:
     }
 
     LPPLNODE member_ = nullptr;
+    int32_t motionX_ = 0;
+    int32_t motionY_ = 0;
+    bool buttons_[2] = {};
+    testsupport::TempDir dir_;
     static inline testsupport::TempDir* tree_ = nullptr;
     static inline bool treeMade_ = false;
     std::filesystem::path oldCwd_ = std::filesystem::current_path();

@@ -4,13 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "Engine/AppShell.h"
 #include "Engine/Display.h"
+#include "Engine/FatalError.h"
 #include "Engine/PixelEffects.h"
 #include "Engine/Surface.h"
 #include "Platform/Bitmap.h"
 #include "Platform/Settings.h"
 #include "Platform/Video.h"
+#include "Platform/Window.h"
 #include "TestSupport.h"
 
 namespace {
@@ -83,8 +84,9 @@ protected:
         setenv("TAVRENIX_PIXEL_FORMAT", GetParam().setting, 1);
         ShutdownDisplay();
         PlatReloadSettings();
-        gMainWnd = nullptr;  // the reload closed the windows
-        ASSERT_EQ(CreateMainWindow(), 1);
+        // The reload closed the windows; the display opens on a plain one.
+        gMainWnd = PlatCreateWindow("Tavrenix", PlatDefWindowProc);
+        ASSERT_NE(gMainWnd, nullptr);
         ASSERT_EQ(InitDisplay(640, 480, 16), 1);
     }
     void TearDown() override {
@@ -232,10 +234,13 @@ TEST_P(DisplayTest, ColorKeyComesFromTheTopLeftPixel) {
     EXPECT_EQ(SetSurfaceColorKey(s, CLR_INVALID), PLAT_OK);
     EXPECT_TRUE(s->hasColorKey);
     EXPECT_EQ(s->colorKey, 0x7001);
-    // A surface that cannot be locked has no colour to give.
+    // A surface that cannot be locked has no colour to give, and no key is set from it.
     s->lost = true;
     EXPECT_EQ(MatchSurfaceColor(s, CLR_INVALID), CLR_INVALID);
     EXPECT_EQ(ReadTopLeftPixel(s), 0u);
+    s->hasColorKey = false;
+    EXPECT_EQ(SetSurfaceColorKey(s, CLR_INVALID), PLAT_ERR_SURFACE_LOST);
+    EXPECT_FALSE(s->hasColorKey);
     PlatReleaseSurface(s);
 }
 

@@ -8,6 +8,7 @@
 
 #include "Engine/Display.h"
 #include "Engine/PixelEffects.h"
+#include "Engine/StageScenery.h"
 #include "Platform/Video.h"
 
 namespace pixeltest {
@@ -89,6 +90,37 @@ public:
 
 private:
     VideoSurface* s_;
+};
+
+// A stage scenery of the test's own: a zero mask of cols x rows, a camera and a picture,
+// reported to the effects while the object lives.
+class TestScenery {
+public:
+    TestScenery(int32_t cols, int32_t rows) : cells_(static_cast<size_t>(cols) * rows), rows_(rows) {
+        for (int32_t y = 0; y < rows; ++y) rows_[y] = cells_.data() + static_cast<size_t>(y) * cols;
+        scenery_.mask = SceneryMask{rows_.data(), cols, rows};
+        current_ = this;
+        gStageScenery = [] { return current_->scenery_; };
+    }
+    ~TestScenery() {
+        gStageScenery = nullptr;
+        current_ = nullptr;
+    }
+    TestScenery(const TestScenery&) = delete;
+    TestScenery& operator=(const TestScenery&) = delete;
+
+    int8_t* operator[](int32_t y) { return rows_[y]; }
+    void SetCamera(int32_t x, int32_t y) {
+        scenery_.cameraX = x;
+        scenery_.cameraY = y;
+    }
+    void SetPicture(VideoSurface* picture) { scenery_.picture = picture; }
+
+private:
+    static inline TestScenery* current_ = nullptr;
+    std::vector<int8_t> cells_;
+    std::vector<int8_t*> rows_;
+    StageScenery scenery_;
 };
 
 }  // namespace pixeltest

@@ -10,11 +10,9 @@
 
 #include "Engine/BlendKernels.h"
 #include "Engine/Display.h"
-#include "Engine/GameMode.h"
+#include "Engine/FrameClock.h"
 #include "Engine/Surface.h"
 #include "PixelEffectsFixture.h"
-#include "Stage/ByteGrid.h"
-#include "Stage/StageMap.h"
 
 using namespace pixeltest;
 
@@ -135,15 +133,12 @@ TEST_F(CanvasTest, MaskedTranslucencyFollowsTheBackMapUnderTheCamera) {
     for (const Format16* f : kAllFormats) {
         SCOPED_TRACE(f->name);
         Use(*f);
-        auto map = std::make_unique<StageMap>();
-        gStageMap = map.get();
-        map->cameraX = 10.9;
-        map->cameraY = 5.2;
-        // Map rows 0..16 and columns 0..35, scenery in columns 34 and 35 (and 0 and 1, which
-        // a read past a row's end would find).
-        gBackMap = AllocGrid(36, 17);
+        // The camera at (10.9, 5.2), truncated; map rows 0..16 and columns 0..35, scenery in
+        // columns 34 and 35 (and 0 and 1, which a read past a row's end would find).
+        auto scenery = std::make_unique<TestScenery>(36, 17);
+        scenery->SetCamera(10, 5);
         for (int y = 0; y < 17; ++y)
-            for (int x : {0, 1, 34, 35}) gBackMap[y][x] = 1;
+            for (int x : {0, 1, 34, 35}) (*scenery)[y][x] = 1;
         gTranslucentAlpha = 120.7;
         TestSurface sprite(8, 4, *f);
         sprite.Noise(21);
@@ -167,10 +162,8 @@ TEST_F(CanvasTest, MaskedTranslucencyFollowsTheBackMapUnderTheCamera) {
                 EXPECT_EQ(Canvas().At(20 + i, 10 + j), want) << i << "," << j;
             }
 
-        // Without a back-map the sprite is copied.
-        map.reset();
-        gStageMap = nullptr;
-        EXPECT_EQ(gBackMap, nullptr);
+        // Without a stage the sprite is copied.
+        scenery.reset();
         MaskedTranslucentBlt(PlatRect{100, 100, 108, 104}, PlatRect{0, 0, 0, 0}, sprite);
         EXPECT_EQ(Canvas().At(107, 100), sprite.At(7, 0));
     }
@@ -179,19 +172,17 @@ TEST_F(CanvasTest, MaskedTranslucencyFollowsTheBackMapUnderTheCamera) {
 
 TEST_F(CanvasTest, MaskedTranslucencyIntoTheStagePictureClipsToIt) {
     Use(kRgb565);
-    auto map = std::make_unique<StageMap>();
-    gStageMap = map.get();
-    map->picture = new Surface(100, 80);
-    map->picture->GetSurface()->format = kRgb565.plat;
-    gBackMap = AllocGrid(100, 80);
+    TestScenery scenery(100, 80);
+    TestSurface picture(100, 80, kRgb565);
+    scenery.SetPicture(picture);
     for (int y = 0; y < 80; ++y)
-        for (int x = 0; x < 100; ++x) gBackMap[y][x] = 1;
+        for (int x = 0; x < 100; ++x) scenery[y][x] = 1;
     TestSurface sprite(20, 20, kRgb565);
     sprite.Fill(White(kRgb565));
     sprite.Set(3, 2, Pack(kRgb565, 1, 2, 3));
     // Overhanging the top-left: the source moves by the overhang.
     MaskedTranslucentBltToStage(PlatRect{-3, -2, 7, 8}, PlatRect{0, 0, 0, 0}, sprite);
-    VideoSurface* stage = map->picture->GetSurface();
+    VideoSurface* stage = picture;
     auto at = [stage](int x, int y) {
         uint16_t v;
         std::memcpy(&v, stage->pixels + y * stage->pitch + 2 * x, 2);
@@ -206,8 +197,6 @@ TEST_F(CanvasTest, MaskedTranslucencyIntoTheStagePictureClipsToIt) {
     MaskedTranslucentBltToStage(PlatRect{95, 75, 105, 85}, PlatRect{0, 0, 0, 0}, sprite);
     EXPECT_EQ(at(99, 79), Pack(kRgb565, blend70(31), blend70(63), blend70(31)));
     EXPECT_EQ(at(94, 79), 0);
-    map.reset();
-    gStageMap = nullptr;
 }
 
 TEST_F(CanvasTest, PulseFadeBouncesAndCapsTheDelta) {
@@ -329,9 +318,9 @@ TEST_F(CanvasTest, KernelsOnWideBlocksFollowTheirFormulas) {
         background.Noise(52);
         Canvas().Noise(53);
         const auto before = Canvas().Pixels();
-        gBackMap = AllocGrid(640, 480);
+        TestScenery scenery(640, 480);
         for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; x += 3) gBackMap[y][x] = 1;
+            for (int x = 0; x < 640; x += 3) scenery[y][x] = 1;
         gTranslucentAlpha = 99;
         AdditiveBlt(PlatRect{5, 10, 42, 13}, PlatRect{0, 0, 0, 0}, sprite);
         MaskedTranslucentBlt(PlatRect{5, 20, 42, 23}, PlatRect{0, 0, 0, 0}, sprite);
@@ -346,8 +335,6 @@ TEST_F(CanvasTest, KernelsOnWideBlocksFollowTheirFormulas) {
                 EXPECT_EQ(Canvas().At(5 + i, 20 + j), s == 0 ? d2 : behind ? blend(s, d2, 99) : s) << i << "," << j;
                 EXPECT_EQ(Canvas().At(5 + i, 30 + j), s == 0 ? b : blend(s, b, 77)) << i << "," << j;
             }
-        FreeGrid(gBackMap);
-        gBackMap = nullptr;
     }
     gTranslucentAlpha = 120;
 }

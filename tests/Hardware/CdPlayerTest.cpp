@@ -1,6 +1,6 @@
 #include "Hardware/CdPlayer.h"
 
-#include "Engine/GameMode.h"
+#include "Engine/FrameClock.h"
 #include "Hardware/MixerBase.h"
 #include "HeadlessAudio.h"
 #include "WaveWriter.h"
@@ -155,13 +155,14 @@ TEST_F(CdPlayerTest, UniformOrMissingVolumeControl) {
 
 // The loop at the start of every frame: replay once the length has passed, never for tracks
 // 0 and 1 or for a track that could not be measured.
-TEST_F(CdPlayerTest, GameFrameLoopsTheTrackAtItsLength) {
+TEST_F(CdPlayerTest, TheFrameLoopReplaysTheTrackAtItsLength) {
     PlatCdSetTrackModel({{23, Sectors(0, 2, 30)}});
     gCdPlayer = new CdPlayer;
-    gGameMode = 0;  // the frame's prologue only
+    // What every frame does before its mode step.
     auto frame = [](uint32_t ms) {
         PlatAdvanceVirtualClock(ms);
-        GameFrame();
+        AdvanceFrameClock(PlatTickCount());
+        LoopCdTrack();
     };
     gLastTick = PlatTickCount();
     gCdTrack = 23;

@@ -1,7 +1,10 @@
 #include "Platform/MediaDecoder.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
+#include "Platform/Internal.h"
 #include "TestSupport.h"
 #include "WaveWriter.h"
 
@@ -67,4 +70,32 @@ TEST(MediaDecoder, RefusesWhatItCannotOpen) {
     int16_t out[4];
     EXPECT_EQ(PlatMediaReadAudio(nullptr, out, 2, 44100, 2), -1);
     PlatCloseMedia(nullptr);
+}
+
+// Without the media module every file fails to open, with one diagnostic for the whole run.
+TEST(MediaDecoder, WithoutTheModuleNothingOpensAndOneDiagnosticIsWritten) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(SaveWave(dir / "ramp.wav", WaveSpec{8000, 1, 16}, Ramp(100)));
+    const std::vector<std::string> missing = {(dir / "libtavrenix-media.so").string()};
+    PlatMediaModuleOverride(&missing);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(PlatMediaAvailable());
+    EXPECT_EQ(PlatOpenMedia((dir / "ramp.wav").string()), nullptr);
+    EXPECT_EQ(PlatOpenMedia((dir / "ramp.wav").string()), nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("no media decoder"), std::string::npos) << said;
+
+    // A file that is not a module of this build is refused the same way.
+    testsupport::WriteFile(dir / "libtavrenix-media.so", std::string(64, 'x'));
+    PlatMediaModuleOverride(&missing);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PlatOpenMedia((dir / "ramp.wav").string()), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no media decoder"), std::string::npos);
+
+    PlatMediaModuleOverride(nullptr);
+    EXPECT_TRUE(PlatMediaAvailable());
+    PlatMediaDecoder* d = PlatOpenMedia((dir / "ramp.wav").string());
+    EXPECT_NE(d, nullptr);
+    PlatCloseMedia(d);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "Platform/Bitmap.h"
 #include "Platform/Headless.h"
@@ -136,4 +137,94 @@ TEST(VideoDisplay, SdlPathOpensFlipsAndCloses) {
         PlatCloseDisplay(d);
     }
     unsetenv("SDL_VIDEODRIVER");
+}
+
+// Presenting the canvas shows it without copying it, and every buffer then holds what a copy
+// into the back buffer and a flip would have left, whatever is written next and how.
+TEST(VideoDisplay, FlipFromShowsTheCanvasAsACopyAndAFlipWould) {
+    PlatformEnv env({{"TAVRENIX_HEADLESS", "1"}});
+    PlatDisplay* d = PlatOpenDisplay(nullptr, 640, 480);
+    ASSERT_NE(d, nullptr);
+    VideoSurface* front = PlatPrimarySurface(d);
+    VideoSurface* back = PlatBackBuffer(d);
+    VideoSurface* canvas = PlatCreateSurface(640, 480);
+    VideoSurface* picture = PlatCreateSurface(640, 480);
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(picture, nullptr);
+    PlatFill(picture, nullptr, 0x7777);
+    PlatSetColorKey(picture, 0x7777);
+    const PlatRect corner{0, 0, 8, 8};
+    uint8_t* bits = nullptr;
+
+    // Each way of writing next: the written surface changes, the other keeps its picture.
+    const struct {
+        const char* name;
+        bool intoCanvas;
+        std::function<void(VideoSurface*)> write;
+        uint16_t writtenAt00, writtenAt99;
+    } cases[] = {
+        {"whole fill", true, [](VideoSurface* s) { PlatFill(s, nullptr, 0x0BBB); }, 0x0BBB, 0x0BBB},
+        {"corner fill", true, [&](VideoSurface* s) { PlatFill(s, &corner, 0x0BBB); }, 0x0BBB, 0x0AAA},
+        {"whole copy", true, [&](VideoSurface* s) { PlatBltFast(s, 0, 0, picture, nullptr, false); }, 0x7777, 0x7777},
+        {"keyed copy", true, [&](VideoSurface* s) { PlatBltFast(s, 0, 0, picture, nullptr, true); }, 0x0AAA, 0x0AAA},
+        {"stretch", true, [&](VideoSurface* s) { PlatBlt(s, nullptr, picture, &corner, false); }, 0x7777, 0x7777},
+        {"lock", true, [&](VideoSurface* s) {
+             PlatLockSurface(s, &bits, nullptr);
+             bits[0] = 0xBB;
+             bits[1] = 0x0B;
+             PlatUnlockSurface(s);
+         }, 0x0BBB, 0x0AAA},
+        {"front fill", false, [&](VideoSurface* s) { PlatFill(s, &corner, 0x0BBB); }, 0x0BBB, 0x0AAA},
+        {"front lock", false, [&](VideoSurface* s) {
+             PlatLockSurface(s, &bits, nullptr);
+             PlatUnlockSurface(s);
+         }, 0x0AAA, 0x0AAA},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatFill(canvas, nullptr, 0x0AAA);
+        PlatFill(back, nullptr, 0x0CCC);
+        ASSERT_EQ(PlatFlip(d), PLAT_OK);  // front 0x0CCC
+        ASSERT_EQ(PlatFlipFrom(d, canvas), PLAT_OK);
+        EXPECT_EQ(front->pixels, canvas->pixels);  // shown, not copied
+        EXPECT_EQ(Px(front, 9, 9), 0x0AAA);
+        EXPECT_EQ(Px(back, 9, 9), 0x0CCC);
+        EXPECT_EQ(Px(canvas, 9, 9), 0x0AAA);
+        VideoSurface* written = c.intoCanvas ? canvas : front;
+        VideoSurface* other = c.intoCanvas ? front : canvas;
+        c.write(written);
+        EXPECT_NE(front->pixels, canvas->pixels);
+        EXPECT_EQ(Px(written, 0, 0), c.writtenAt00);
+        EXPECT_EQ(Px(written, 9, 9), c.writtenAt99);
+        EXPECT_EQ(Px(other, 0, 0), 0x0AAA);
+        EXPECT_EQ(Px(other, 639, 479), 0x0AAA);
+        EXPECT_EQ(Px(back, 0, 0), 0x0CCC);
+    }
+
+    // The same canvas twice: both buffers show it. Then a flip of a drawn back buffer (the zoom)
+    // shows that one, and the canvas's picture moves to the back.
+    PlatFill(canvas, nullptr, 0x0111);
+    ASSERT_EQ(PlatFlipFrom(d, canvas), PLAT_OK);
+    ASSERT_EQ(PlatFlipFrom(d, canvas), PLAT_OK);
+    EXPECT_EQ(Px(front, 5, 5), 0x0111);
+    EXPECT_EQ(Px(back, 5, 5), 0x0111);
+    PlatFill(back, nullptr, 0x0222);
+    ASSERT_EQ(PlatFlip(d), PLAT_OK);
+    EXPECT_EQ(Px(front, 5, 5), 0x0222);
+    EXPECT_EQ(Px(back, 5, 5), 0x0111);
+    ASSERT_EQ(PlatFlipFrom(d, canvas), PLAT_OK);
+    EXPECT_EQ(Px(back, 5, 5), 0x0222);
+    PlatFill(back, nullptr, 0x0333);  // the back buffer is nobody's but its own
+    EXPECT_EQ(Px(front, 5, 5), 0x0111);
+    EXPECT_EQ(Px(canvas, 5, 5), 0x0111);
+
+    // A lost display refuses; a canvas released while shown leaves the front its picture.
+    PlatLoseDisplay();
+    EXPECT_EQ(PlatFlipFrom(d, canvas), PLAT_ERR_SURFACE_LOST);
+    for (VideoSurface* s : {front, back, canvas}) PlatRestoreSurface(s);
+    ASSERT_EQ(PlatFlipFrom(d, canvas), PLAT_OK);
+    PlatReleaseSurface(canvas);
+    EXPECT_EQ(Px(front, 639, 479), 0x0111);
+    PlatReleaseSurface(picture);
+    PlatCloseDisplay(d);
 }

@@ -65,9 +65,9 @@ TEST(VideoSurface, CreationSizesPitchAndLimits) {
     const struct {
         int w, h;
         int pitch;  // 0: no surface
-    } cases[] = {{1, 1, 4},      {2, 3, 4},         {3, 1, 8},       {640, 480, 1280}, {0, 5, 0},
-                 {5, 0, 0},      {-1, 5, 0},        {16385, 1, 0},   {16384, 1, 32768}, {16384, 16384, 0},
-                 {INT32_MAX, 1, 0}, {1, INT32_MAX, 0}};
+    } cases[] = {{1, 1, 64},        {2, 3, 64},        {32, 1, 64},     {33, 1, 128},      {3, 2048, 64},
+                 {640, 480, 1280},  {0, 5, 0},         {5, 0, 0},       {-1, 5, 0},        {16385, 1, 0},
+                 {16384, 1, 32768}, {16384, 16384, 0}, {INT32_MAX, 1, 0}, {1, INT32_MAX, 0}};
     for (const auto& c : cases) {
         SurfacePtr s = Make(c.w, c.h);
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -77,6 +77,9 @@ TEST(VideoSurface, CreationSizesPitchAndLimits) {
         }
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->pitch, c.pitch);
+        // Rows on cache-line boundaries; a surface of a page or more starts on a page.
+        const auto address = reinterpret_cast<uintptr_t>(s->pixels);
+        EXPECT_EQ(address % (int64_t(s->pitch) * s->height >= 4096 ? 4096 : 64), 0u);
         EXPECT_FALSE(s->lost);
         EXPECT_FALSE(s->hasColorKey);
         std::vector<uint8_t> zero(size_t(s->pitch) * s->height, 0);
@@ -275,7 +278,41 @@ TEST(VideoSurface, LostSurfacesRefuseUntilRestored) {
     // Lock and unlock pair up.
     ASSERT_EQ(PlatLockSurface(b.get(), &bits, &pitch), PLAT_OK);
     EXPECT_EQ(bits, b->pixels);
-    EXPECT_EQ(pitch, 8);
+    EXPECT_EQ(pitch, 64);
     EXPECT_EQ(PlatUnlockSurface(b.get()), PLAT_OK);
     EXPECT_EQ(PlatUnlockSurface(b.get()), PLAT_ERR_NOT_LOCKED);
+}
+
+// Every pixel of the zoom's stretches (and of a shrink and an offset target) against the
+// sampling rule written out directly: pixel i of a span of n reads (2i + 1) * m / (2n) of m.
+TEST(VideoSurface, StretchMatchesTheSamplingRuleOnEveryPixel) {
+    PlatformEnv env;
+    SurfacePtr src = Make(640, 480), dst = Make(640, 480);
+    Pattern(src.get(), 7);
+    const struct {
+        PlatRect from, to;
+    } cases[] = {
+        {{20, 15, 620, 465}, {0, 0, 640, 480}},  {{80, 60, 560, 420}, {0, 0, 640, 480}},
+        {{160, 120, 480, 360}, {0, 0, 640, 480}}, {{0, 0, 640, 480}, {0, 0, 640, 480}},
+        {{0, 0, 640, 480}, {3, 5, 203, 155}},     {{7, 9, 8, 480}, {100, 0, 117, 480}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from.left) + "," + std::to_string(c.from.top) + " -> " +
+                     std::to_string(c.to.right - c.to.left));
+        PlatFill(dst.get(), nullptr, 0x5555);
+        ASSERT_EQ(PlatBlt(dst.get(), &c.to, src.get(), &c.from, false), PLAT_OK);
+        const int64_t sw = c.from.right - c.from.left, sh = c.from.bottom - c.from.top;
+        const int64_t dw = c.to.right - c.to.left, dh = c.to.bottom - c.to.top;
+        int wrong = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const bool inside = x >= c.to.left && x < c.to.right && y >= c.to.top && y < c.to.bottom;
+                const int64_t i = x - c.to.left, j = y - c.to.top;
+                const uint16_t want = inside ? Px(src.get(), int(c.from.left + (2 * i + 1) * sw / (2 * dw)),
+                                                  int(c.from.top + (2 * j + 1) * sh / (2 * dh)))
+                                             : 0x5555;
+                wrong += Px(dst.get(), x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }

@@ -9,15 +9,17 @@
 #include <string>
 
 #include "BattleUI/BattleMenu.h"
-#include "Engine/AppShell.h"
 #include "Engine/Display.h"
-#include "Engine/GameMode.h"
+#include "Engine/FrameClock.h"
+#include "Engine/GameState.h"
+#include "Engine/InputState.h"
 #include "Hardware/CdPlayer.h"
 #include "Platform/Headless.h"
 #include "Platform/Settings.h"
 #include "ScriptAssembler.h"
 #include "Stage/StageEnd.h"
 #include "Stage/StageMap.h"
+#include "Stage/StageReset.h"
 #include "Stage/StageSequence.h"
 #include "StageTree.h"
 #include "Story/StageScript.h"
@@ -53,10 +55,8 @@ protected:
         ASSERT_EQ(InitDisplay(640, 480, 16), 1);
         std::filesystem::current_path(tree_->path());
         gMouseLeft = gMouseRight = gMouseLeftPrev = gMouseRightPrev = 0;
-        gFrameDelta = 0;
+        ResetStageGlobals();
         gBattleCommand = BCMD_NONE;
-        gSequenceBusy = 0;
-        gScriptBranch = 30;
         gRouteChoice = 0;
         gDialogueSpaceLock = 0;
         gStage = 1;

@@ -40,10 +40,10 @@ TEST(StageProgram, NewGameRunsTheFirstStagesScriptIntoItsBattle) {
     EXPECT_EQ(log.find(" fatal "), std::string::npos) << log;
     EXPECT_EQ(log.find("script-error"), std::string::npos) << log;
 
-    // In this order: the stage starts, its map loads, the cut-scene waits, the opening panels,
+    // In this order: the stage starts, its map loads, its music plays, the cut-scene waits, the opening panels,
     // the pre-battle state, the click's battle start, the battle.
     std::size_t at = 0;
-    for (const char* event : {" mode 7 6\n", " stage 1\n", " script 21\n", " sequence 1\n", " script 26\n",
+    for (const char* event : {" mode 7 6\n", " stage 1\n", " cd play 4\n", " script 21\n", " sequence 1\n", " script 26\n",
                               " sequence 2\n", " script 23\n"}) {
         const std::size_t found = log.find(event, at);
         ASSERT_NE(found, std::string::npos) << event << " after " << at << "\n" << log;

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 
 #include "CombatFixture.h"
 #include "Units/CombatModifiers.h"
@@ -437,6 +438,52 @@ TEST_F(AttackResolutionTest, ADyingEnemyStruckAgainPaysNothingMore) {
             EXPECT_NE(FindEffect(FX_NUMBER), nullptr);  // the blow still shows
         }
     }
+}
+
+TEST_F(AttackResolutionTest, AMissAtADyingEnemyLeavesItDying) {
+    ENNODE* enemyAttacker = AddEnemy(21, 7, 5, 3);
+    a->agility = enemyAttacker->agility = 0;
+    d->agility = 200;  // H = -200, M = 5: a roll below 4.4 misses
+    const std::function<void()> swings[] = {
+        [&] { ResolveAttackPlEn(a, d, 2); },
+        [&] { ResolveAttackEnEn(enemyAttacker, d, 15); },
+    };
+    for (const auto& swing : swings) {
+        d->hp = 0;
+        d->action = ACT_DYING;
+        d->facing = 3;
+        d->frame = 1.5;
+        a->missedLast = 0;
+        enemyAttacker->missedLast = 0;
+        combat::gCombatEffectCount = 0;
+        SeedWhere([] { return 5 > RandomRange(0, 10) + 0.6; });
+        swing();
+        ASSERT_NE(FindEffect(FX_MISS), nullptr);
+        EXPECT_EQ(d->action, ACT_DYING);
+        EXPECT_EQ(d->hp, 0);
+        EXPECT_DOUBLE_EQ(d->frame, 1.5);
+    }
+}
+
+TEST_F(AttackResolutionTest, SlotsHoldingNegativeIdsAreEmptyForTheSpoils) {
+    // A kill whose spoils roll gives an item: slot 9 holding -1 is free, so the item drops
+    // (a taken slot 9 would turn it into gold) and lands in the first carried slot.
+    for (int i = 4; i < UNIT_ITEM_SLOTS; ++i) a->items[i] = -1;
+    d->hp = 1;
+    d->status = STATUS_FREEZE;  // never misses
+    d->dropItem = 30;
+    SeedWhere([] {
+        for (int i = 0; i < 3; ++i) RandomRange(0, 100);  // miss, critical, guard
+        Rand();                                           // code 30
+        RandomRange(0, 99);                               // counter
+        Rand();                                           // status
+        return Rand() % 10 < 3;
+    });
+    ResolveAttackPlEn(a, d, 2);
+    ASSERT_EQ(d->action, ACT_DYING);
+    ASSERT_NE(LastNotice(), nullptr);
+    EXPECT_EQ(LastNotice()->kind, REWARD_ITEM);
+    EXPECT_EQ(a->items[4], 30);
 }
 
 TEST_F(AttackResolutionTest, OtherKindsAndNullUnitsResolveNothing) {

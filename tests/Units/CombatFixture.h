@@ -12,7 +12,8 @@
 #include "BattleUI/CharInfoScreen.h"
 #include "BattleUI/MagicEffects.h"
 #include "Engine/CircularList.h"
-#include "Engine/GameMode.h"
+#include "Engine/GameState.h"
+#include "Engine/InputState.h"
 #include "Engine/Random.h"
 #include "Engine/Surface.h"
 #include "Stage/TurnPhase.h"
@@ -47,8 +48,8 @@ protected:
 
     void TearDown() override {
         // The fixture owns the sprite sets it lent to units.
-        for (PLNODE* u = gPartyUnitGroup->units->next; u != gPartyUnitGroup->units; u = u->next) u->sprites = nullptr;
-        for (PLNODE* u = gAllyUnitGroup->sentinel->next; u != gAllyUnitGroup->sentinel; u = u->next) u->sprites = nullptr;
+        for (PLNODE* u : gPartyUnitGroup->units) u->sprites = nullptr;
+        for (PLNODE* u : gAllyUnitGroup->units) u->sprites = nullptr;
         // Each pointer is cleared at once: a group's teardown tells the battle menu it lost a unit.
         Drop(gMagicEffects);
         Drop(gCharInfoScreen);
@@ -83,8 +84,8 @@ protected:
     }
 
     template <class Node>
-    static Node* Link(Node* u, Node* sentinel) {
-        ListLinkFirst(sentinel, u);
+    static Node* Link(Node* u, OwningList<Node>& units) {
+        units.PushFront(u);
         return u;
     }
 
@@ -99,14 +100,14 @@ protected:
         auto* u = new PLNODE();
         Place(u, type, col, row, facing);
         u->hitCount = u->hitIndex = 1;
-        return Link(u, gAllyUnitGroup->sentinel);
+        return Link(u, gAllyUnitGroup->units);
     }
 
     ENNODE* AddEnemy(int type, int col = 6, int row = 5, int facing = 3) {
         auto* u = new ENNODE();
         Place(u, type, col, row, facing);
         u->swingCount = u->swingNo = 1;
-        return Link(u, gEnemyUnitGroup->sentinel);
+        return Link(u, gEnemyUnitGroup->units);
     }
 
     // A sprite set whose frame 0 is `height` pixels tall, owned by the fixture.

@@ -6,6 +6,7 @@
 
 #include "BattleMenuPictures.h"
 #include "ByteWriter.h"
+#include "UnitSpriteWriter.h"
 #include "Stage/StageDefTable.h"
 
 namespace {
@@ -111,6 +112,7 @@ bool WriteStageSceneFiles(const std::filesystem::path& root) {
     for (int32_t k = 0; k < 5; ++k)
         ok = ok && WriteSolidKvb(menu / ("ld" + std::to_string(k) + ".kvb"), 640, 480, LoadingPicturePixel555(k));
     ok = ok && WriteSolidKvb(menu / "ld1bar.kvb", 290, 20, LoadBarPixel555());
+    ok = ok && WriteKvs(spr / "circle.kvs", CircleSpriteSet());
     return ok && WriteBattleMenuPictures(root);
 }
 

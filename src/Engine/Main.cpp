@@ -1,3 +1,0 @@
-#include "Engine/AppShell.h"
-
-int main(int argc, char** argv) { return WinMain(argc, argv); }

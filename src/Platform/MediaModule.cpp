@@ -1,0 +1,278 @@
+// The media module: FFmpeg behind PlatMediaDecoder, built as a shared object of its own and
+// opened at run time (MediaLoader.cpp), so that the game links no FFmpeg library.
+// libavformat demuxes, libavcodec decodes, libswresample converts to the caller's format.
+#include "Platform/MediaModule.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "Platform/Audio.h"
+
+struct PlatMediaDecoder {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    int stream = -1;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    SwrContext* swr = nullptr;
+    int32_t swrRate = 0;
+    int32_t swrChannels = 0;
+    std::vector<int16_t> pending;  // converted, not yet handed out
+    size_t pendingPos = 0;         // in samples
+    bool readEnd = false;          // no more packets
+    bool decodeEnd = false;        // decoder drained
+    int64_t seekTarget = -1;       // microseconds; samples before it are dropped
+};
+
+namespace {
+
+void QuietLog() {
+    static bool done = false;
+    if (!done) av_log_set_level(AV_LOG_ERROR);
+    done = true;
+}
+
+// Audio whose rate or channel count no sound device plays is not opened: converting it costs
+// seconds of work for a few bytes of file. One line per file says so.
+constexpr int MAX_AUDIO_CHANNELS = 8;
+
+bool PlayableAudio(const AVCodecContext* codec, const std::string& path) {
+    const int rate = codec->sample_rate;
+    const int channels = codec->ch_layout.nb_channels;
+    if (rate >= int(PLAT_SOUND_MIN_RATE) && rate <= int(PLAT_SOUND_MAX_RATE) && channels >= 1 &&
+        channels <= MAX_AUDIO_CHANNELS)
+        return true;
+    static std::mutex lock;
+    static std::set<std::string> reported;
+    std::lock_guard<std::mutex> guard(lock);
+    if (reported.insert(path).second) {
+        std::fprintf(stderr, "Tavrenix: %s: audio of %d Hz in %d channels is not played (%u..%u Hz, 1..%d channels)\n",
+                     path.c_str(), rate, channels, PLAT_SOUND_MIN_RATE, PLAT_SOUND_MAX_RATE, MAX_AUDIO_CHANNELS);
+    }
+    return false;
+}
+
+bool EnsureResampler(PlatMediaDecoder* d, int32_t rate, int32_t channels) {
+    if (d->swr && d->swrRate == rate && d->swrChannels == channels) return true;
+    swr_free(&d->swr);
+    AVChannelLayout outLayout;
+    av_channel_layout_default(&outLayout, channels);
+    AVChannelLayout inLayout;
+    if (d->codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || d->codec->ch_layout.nb_channels == 0)
+        av_channel_layout_default(&inLayout, std::max(d->codec->ch_layout.nb_channels, 1));
+    else
+        av_channel_layout_copy(&inLayout, &d->codec->ch_layout);
+    int err = swr_alloc_set_opts2(&d->swr, &outLayout, AV_SAMPLE_FMT_S16, rate, &inLayout, d->codec->sample_fmt,
+                                  d->codec->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&inLayout);
+    av_channel_layout_uninit(&outLayout);
+    if (err < 0 || swr_init(d->swr) < 0) {
+        swr_free(&d->swr);
+        return false;
+    }
+    d->swrRate = rate;
+    d->swrChannels = channels;
+    return true;
+}
+
+// Converts one decoded frame (or, with null, what the resampler still holds) into pending.
+bool Convert(PlatMediaDecoder* d, const AVFrame* frame) {
+    int inSamples = frame ? frame->nb_samples : 0;
+    int skip = 0;
+    if (frame && d->seekTarget >= 0) {
+        int64_t pts = frame->best_effort_timestamp;
+        if (pts != AV_NOPTS_VALUE) {
+            AVRational tb = d->format->streams[d->stream]->time_base;
+            int64_t startUs = av_rescale_q(pts, tb, AVRational{1, 1000000});
+            if (startUs < d->seekTarget)
+                skip = int(std::min<int64_t>(av_rescale(d->seekTarget - startUs, d->codec->sample_rate, 1000000),
+                                             inSamples));
+        }
+        if (skip < inSamples) d->seekTarget = -1;
+    }
+    int outMax = swr_get_out_samples(d->swr, inSamples - skip);
+    if (outMax < 0) return false;
+    if (outMax == 0) return true;
+    size_t old = d->pending.size();
+    d->pending.resize(old + size_t(outMax) * size_t(d->swrChannels));
+    auto* outPtr = reinterpret_cast<uint8_t*>(d->pending.data() + old);
+    std::vector<const uint8_t*> in;
+    if (frame) {
+        int planes = av_sample_fmt_is_planar(AVSampleFormat(frame->format)) ? frame->ch_layout.nb_channels : 1;
+        int bytes = av_get_bytes_per_sample(AVSampleFormat(frame->format));
+        int perPlane = av_sample_fmt_is_planar(AVSampleFormat(frame->format)) ? 1 : frame->ch_layout.nb_channels;
+        for (int p = 0; p < planes; ++p) in.push_back(frame->extended_data[p] + size_t(skip) * bytes * perPlane);
+    }
+    int n = swr_convert(d->swr, &outPtr, outMax, frame ? in.data() : nullptr, inSamples - skip);
+    if (n < 0) {
+        d->pending.resize(old);
+        return false;
+    }
+    d->pending.resize(old + size_t(n) * size_t(d->swrChannels));
+    return true;
+}
+
+// Decodes until more converted samples are pending or the stream has ended; false on an error.
+bool DecodeMore(PlatMediaDecoder* d) {
+    while (!d->decodeEnd) {
+        int r = avcodec_receive_frame(d->codec, d->frame);
+        if (r == 0) {
+            bool ok = Convert(d, d->frame);
+            av_frame_unref(d->frame);
+            if (!ok) return false;
+            if (d->pending.size() > d->pendingPos) return true;
+            continue;
+        }
+        if (r == AVERROR_EOF) {
+            d->decodeEnd = true;
+            return Convert(d, nullptr);
+        }
+        if (r != AVERROR(EAGAIN)) return false;
+        if (d->readEnd) {
+            if (avcodec_send_packet(d->codec, nullptr) < 0) d->decodeEnd = true;
+            continue;
+        }
+        r = av_read_frame(d->format, d->packet);
+        if (r < 0) {
+            d->readEnd = true;
+            continue;
+        }
+        if (d->packet->stream_index == d->stream) {
+            // A damaged packet is skipped, as players do.
+            avcodec_send_packet(d->codec, d->packet);
+        }
+        av_packet_unref(d->packet);
+    }
+    return true;
+}
+
+void Close(PlatMediaDecoder* d);
+bool SeekAudio(PlatMediaDecoder* d, int64_t microseconds);
+int32_t ReadAudio(PlatMediaDecoder* d, int16_t* out, int32_t maxFrames, int32_t rate, int32_t channels);
+
+PlatMediaDecoder* Open(const char* path) {
+    QuietLog();
+    auto* d = new PlatMediaDecoder;
+    if (path == nullptr || avformat_open_input(&d->format, path, nullptr, nullptr) < 0) {
+        delete d;
+        return nullptr;
+    }
+    if (avformat_find_stream_info(d->format, nullptr) < 0) {
+        Close(d);
+        return nullptr;
+    }
+    const AVCodec* codec = nullptr;
+    d->stream = av_find_best_stream(d->format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (d->stream >= 0 && codec) {
+        d->codec = avcodec_alloc_context3(codec);
+        if (!d->codec || avcodec_parameters_to_context(d->codec, d->format->streams[d->stream]->codecpar) < 0 ||
+            avcodec_open2(d->codec, codec, nullptr) < 0 || !PlayableAudio(d->codec, path)) {
+            avcodec_free_context(&d->codec);
+            d->stream = -1;
+        }
+    } else {
+        d->stream = -1;
+    }
+    d->packet = av_packet_alloc();
+    d->frame = av_frame_alloc();
+    if (!d->packet || !d->frame) {
+        Close(d);
+        return nullptr;
+    }
+    return d;
+}
+
+void Close(PlatMediaDecoder* d) {
+    if (!d) return;
+    swr_free(&d->swr);
+    av_frame_free(&d->frame);
+    av_packet_free(&d->packet);
+    avcodec_free_context(&d->codec);
+    avformat_close_input(&d->format);
+    delete d;
+}
+
+bool HasAudio(const PlatMediaDecoder* d) { return d && d->codec; }
+
+int64_t AudioDuration(PlatMediaDecoder* d) {
+    if (!HasAudio(d)) return -1;
+    AVStream* s = d->format->streams[d->stream];
+    if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
+        return av_rescale_q(s->duration, s->time_base, AVRational{1, 1000000});
+    if (d->format->duration != AV_NOPTS_VALUE && d->format->duration > 0)
+        return av_rescale(d->format->duration, 1000000, AV_TIME_BASE);
+    // No stated duration: count the samples, then start over.
+    int rate = d->codec->sample_rate > 0 ? d->codec->sample_rate : 44100;
+    std::vector<int16_t> scratch(size_t(4096) * 2);
+    int64_t frames = 0;
+    if (!SeekAudio(d, 0)) return -1;
+    for (;;) {
+        int32_t n = ReadAudio(d, scratch.data(), 4096, rate, 2);
+        if (n < 0) return -1;
+        if (n == 0) break;
+        frames += n;
+    }
+    SeekAudio(d, 0);
+    return frames > 0 ? av_rescale(frames, 1000000, rate) : -1;
+}
+
+bool SeekAudio(PlatMediaDecoder* d, int64_t microseconds) {
+    if (!HasAudio(d)) return false;
+    microseconds = std::max<int64_t>(microseconds, 0);
+    AVStream* s = d->format->streams[d->stream];
+    int64_t ts = av_rescale_q(microseconds, AVRational{1, 1000000}, s->time_base);
+    if (s->start_time != AV_NOPTS_VALUE) ts += s->start_time;
+    if (av_seek_frame(d->format, d->stream, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
+        avformat_seek_file(d->format, d->stream, INT64_MIN, ts, ts, 0) < 0)
+        return false;
+    avcodec_flush_buffers(d->codec);
+    if (d->swr) swr_init(d->swr);
+    d->pending.clear();
+    d->pendingPos = 0;
+    d->readEnd = d->decodeEnd = false;
+    d->seekTarget = microseconds + (s->start_time != AV_NOPTS_VALUE
+                                        ? av_rescale_q(s->start_time, s->time_base, AVRational{1, 1000000})
+                                        : 0);
+    if (microseconds == 0) d->seekTarget = -1;
+    return true;
+}
+
+int32_t ReadAudio(PlatMediaDecoder* d, int16_t* out, int32_t maxFrames, int32_t rate, int32_t channels) {
+    if (!HasAudio(d) || !out || maxFrames <= 0 || rate <= 0 || channels <= 0) return -1;
+    if (!EnsureResampler(d, rate, channels)) return -1;
+    int32_t done = 0;
+    while (done < maxFrames) {
+        size_t available = (d->pending.size() - d->pendingPos) / size_t(channels);
+        if (available == 0) {
+            d->pending.clear();
+            d->pendingPos = 0;
+            if (d->decodeEnd) break;
+            if (!DecodeMore(d)) return done > 0 ? done : -1;
+            continue;
+        }
+        size_t n = std::min<size_t>(available, size_t(maxFrames - done));
+        std::memcpy(out + size_t(done) * channels, d->pending.data() + d->pendingPos, n * channels * sizeof(int16_t));
+        d->pendingPos += n * size_t(channels);
+        done += int32_t(n);
+    }
+    return done;
+}
+
+const PlatMediaModule kModule = {
+    PLAT_MEDIA_MODULE_VERSION, sizeof(PlatMediaModule), Open, Close, HasAudio, AudioDuration, SeekAudio, ReadAudio,
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const PlatMediaModule* TavrenixMediaModule() { return &kModule; }

@@ -1,0 +1,3 @@
+#include "Shell/AppShell.h"
+
+int main(int argc, char** argv) { return WinMain(argc, argv); }
