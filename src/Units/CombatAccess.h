@@ -108,7 +108,7 @@ void SpawnAt(const Unit& u, int32_t value, int32_t kind) {
 // A floating number over the unit: `offset` pixels below the top of its frame 0 (negative: above).
 template <class Unit>
 void SpawnNumber(const Unit& u, int32_t value, int32_t offset) {
-    Spawn(Trunc(u.x), Trunc(u.y) - SpriteHeight(u) + offset, value, FX_NUMBER);
+    Spawn(Trunc(u.x), AddClamped(Trunc(u.y), static_cast<int64_t>(offset) - SpriteHeight(u)), value, FX_NUMBER);
 }
 
 }  // namespace combat

@@ -5,6 +5,7 @@
 
 #include "Engine/Treasure.h"
 #include "Units/CharacterTable.h"
+#include "Units/CombatAccess.h"
 #include "Units/MagicTable.h"
 #include "Units/PartyUnitRecord.h"
 #include "Units/StartingPartyData.h"
@@ -69,11 +70,15 @@ void WriteBackToRoster(LPPLNODE unit) {
 
     // Buffs are temporary: take them off so the roster keeps the member's own values.
     BuffPair* buffs = unit->buffs;
-    if (buffs[BUFF_ATTACK].expiry != 0) unit->bonusAttack -= buffs[BUFF_ATTACK].amount;
-    if (buffs[BUFF_DEFENCE].expiry != 0) unit->bonusDefence -= buffs[BUFF_DEFENCE].amount;
-    if (buffs[BUFF_MAGIC_RESISTANCE].expiry != 0) unit->bonusMagicResistance -= buffs[BUFF_MAGIC_RESISTANCE].amount;
-    if (buffs[BUFF_MOVEMENT].expiry != 0) unit->movement -= buffs[BUFF_MOVEMENT].amount;
-    if (buffs[BUFF_AGILITY].expiry != 0) unit->bonusAgility -= buffs[BUFF_AGILITY].amount;
+    // The sums saturate, as every stat sum does.
+    auto takeOff = [buffs](int32_t& stat, int pair) {
+        if (buffs[pair].expiry != 0) stat = combat::AddClamped(stat, -static_cast<int64_t>(buffs[pair].amount));
+    };
+    takeOff(unit->bonusAttack, BUFF_ATTACK);
+    takeOff(unit->bonusDefence, BUFF_DEFENCE);
+    takeOff(unit->bonusMagicResistance, BUFF_MAGIC_RESISTANCE);
+    takeOff(unit->movement, BUFF_MOVEMENT);
+    takeOff(unit->bonusAgility, BUFF_AGILITY);
     for (int pair = BUFF_ATTACK; pair <= BUFF_AGILITY; ++pair) buffs[pair].expiry = 0;
 
     RosterEntry& row = PartyRoster[slot];

@@ -1,5 +1,7 @@
 #include "Units/CombatModifiers.h"
 
+#include <climits>
+
 #include "CombatFixture.h"
 #include "Units/CharacterTable.h"
 #include "Units/ElementTable.h"
@@ -139,6 +141,12 @@ TEST_F(CombatModifiersTest, PoisonShowsItsNumberOverTheUnitAndSparesTheHealthy) 
     EXPECT_EQ(e.value, 30);
     EXPECT_EQ(e.x, 2 * 56 + 28);
     EXPECT_EQ(e.y, 3 * 48 + 29 - 60 + 14);
+
+    // A position far off every map places the number at the saturated edge, not past it.
+    u->y = -3e9;
+    PoisonTickPl(u);
+    ASSERT_EQ(combat::gCombatEffectCount, 2);
+    EXPECT_EQ(combat::gCombatEffects[1].y, INT32_MIN);
 }
 
 TEST_F(CombatModifiersTest, ExpiryTakesOffBuffsAndStatusesEndingThisTurn) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleMenuPictures.h"
 #include "ByteWriter.h"
 #include "UnitSpriteWriter.h"
 #include "Stage/StageDefTable.h"
@@ -112,7 +113,7 @@ bool WriteStageSceneFiles(const std::filesystem::path& root) {
         ok = ok && WriteSolidKvb(menu / ("ld" + std::to_string(k) + ".kvb"), 640, 480, LoadingPicturePixel555(k));
     ok = ok && WriteSolidKvb(menu / "ld1bar.kvb", 290, 20, LoadBarPixel555());
     ok = ok && WriteKvs(spr / "circle.kvs", CircleSpriteSet());
-    return ok;
+    return ok && WriteBattleMenuPictures(root);
 }
 
 bool WriteStageFiles(const std::filesystem::path& root, int32_t n) {
