@@ -1,9 +1,11 @@
 #include "Units/PartyUnitGroup.h"
 
+#include "BattleUI/BattleMenu.h"
 #include "Engine/Surface.h"
 #include "Units/CharacterTable.h"
 #include "Units/PartyData.h"
 #include "Units/UnitPlacement.h"
+#include "Units/UnitTrace.h"
 
 PartyUnitGroup* gPartyUnitGroup = nullptr;
 
@@ -32,8 +34,18 @@ void PartyUnitGroup::StartTurn() {
 
 void PartyUnitGroup::RemoveUnit(LPPLNODE unit) {
     if (unit == nullptr || unit == units.head) return;
+    if (gBattleMenu != nullptr) gBattleMenu->ForgetUnit(unit);
     DeleteSurface(unit->sprites);  // a party member owns its sprite set
     units.Erase(unit, selected);
+}
+
+LPPLNODE PartyUnitGroup::UnitUnderCursor(int32_t includeActed) {
+    (void)includeActed;
+    return nullptr;
+}
+
+void PartyUnitGroup::EndPhase() {
+    if (gBattleMenu != nullptr) gBattleMenu->AdvancePhase();
 }
 
 void PartyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t facing) {
@@ -58,4 +70,5 @@ void PartyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t fac
     unit->undoRow = row;
     PlaceOnTile(*unit, col, row, OCCUPY_PARTY);
     units.PushFront(unit);
+    TraceUnit("unit", *unit);
 }

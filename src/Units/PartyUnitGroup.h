@@ -25,6 +25,11 @@ public:
     void AddUnit(int32_t col, int32_t row, int32_t type, int32_t facing);
     // Unlinks and frees a member; the caller has taken its occupancy off the map grid.
     void RemoveUnit(LPPLNODE unit);
+    // The member under the battle cursor (acted members too when includeActed is set), or
+    // null. Minimal for now: none.
+    LPPLNODE UnitUnderCursor(int32_t includeActed);
+    // The end of the party's phase. Minimal for now: the phase advances at once.
+    void EndPhase();
 
     Surface* shadowPicture = nullptr;
     Surface* arrowSprites = nullptr;

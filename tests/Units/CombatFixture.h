@@ -66,21 +66,21 @@ protected:
         // The fixture owns the sprite sets it lent to units.
         for (PLNODE* u : gPartyUnitGroup->units) u->sprites = nullptr;
         for (PLNODE* u : gAllyUnitGroup->units) u->sprites = nullptr;
-        delete gMagicEffects;
-        delete gCharInfoScreen;
-        delete gBattleMenu;
-        delete gAllyUnitGroup;
-        delete gEnemyUnitGroup;
-        delete gPartyUnitGroup;
-        delete gBattleEffects;
-        gBattleEffects = nullptr;
-        gMagicEffects = nullptr;
-        gCharInfoScreen = nullptr;
-        gBattleMenu = nullptr;
-        gAllyUnitGroup = nullptr;
-        gEnemyUnitGroup = nullptr;
-        gPartyUnitGroup = nullptr;
+        // Each pointer is cleared at once: a group's teardown tells the battle menu it lost a unit.
+        Drop(gMagicEffects);
+        Drop(gCharInfoScreen);
+        Drop(gBattleMenu);
+        Drop(gAllyUnitGroup);
+        Drop(gEnemyUnitGroup);
+        Drop(gPartyUnitGroup);
+        Drop(gBattleEffects);
         for (Surface* s : sprites_) delete s;
+    }
+
+    template <class T>
+    static void Drop(T*& object) {
+        delete object;
+        object = nullptr;
     }
 
     // A unit standing on its tile, idle, with plain statistics; the group frees it.

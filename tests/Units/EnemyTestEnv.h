@@ -104,6 +104,7 @@ protected:
         map.transeInfo = AllocGrid(map.cols, map.rows);
         map.pixelWidth = map.cols * TILE_WIDTH;
         map.pixelHeight = map.rows * TILE_HEIGHT;
+        if (map.picture == nullptr) map.picture = new Surface(640, 480);  // a stage is loaded
         for (int32_t r = 0; r < map.rows; ++r)
             for (int32_t c = 0; c < map.cols; ++c) map.mapGrid[r][c] = static_cast<int8_t>(rows[r].at(c) - '0');
     }

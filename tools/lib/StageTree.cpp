@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleMenuPictures.h"
 #include "ByteWriter.h"
 #include "EffectTree.h"
 #include "UnitSpriteWriter.h"
@@ -114,7 +115,7 @@ bool WriteStageSceneFiles(const std::filesystem::path& root) {
     ok = ok && WriteSolidKvb(menu / "ld1bar.kvb", 290, 20, LoadBarPixel555());
     ok = ok && WriteKvs(spr / "circle.kvs", CircleSpriteSet());
     ok = ok && WriteBattleEffectFiles(root);
-    return ok;
+    return ok && WriteBattleMenuPictures(root);
 }
 
 bool WriteStageFiles(const std::filesystem::path& root, int32_t n) {
