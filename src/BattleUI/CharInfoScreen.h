@@ -49,6 +49,11 @@ public:
     CharInfoScreen(const CharInfoScreen&) = delete;
     CharInfoScreen& operator=(const CharInfoScreen&) = delete;
 
+    // Opens the screen over the battle (gBattleCommand BCMD_CHAR_INFO); 0 when there is no
+    // party member to show, and the command is back at BCMD_NONE.
+    int Open();
+    // One frame of input. Minimal for now: the cursor, and leaving by the exit button or
+    // Escape, which hands the frame back to the battle.
     void Update();
     void Draw();
     // Moves an item in or out of the ten item slots of the member of a roster slot (position
@@ -59,6 +64,11 @@ public:
     static int PercentOf(int a, int p);
 
     CharInfoSlot slotCopies[ROSTER_SLOTS];
+
+    int32_t cursorX = 0;
+    int32_t cursorY = 0;
+    uint8_t currentPage = 1;
+    int32_t partySize = 0;
 };
 
 extern CharInfoScreen* gCharInfoScreen;

@@ -17,17 +17,14 @@ void Forget(Pointer& holder, const PLNODE* unit) {
 
 }  // namespace
 
-void ForgetPartyMember(const PLNODE* unit) {
+void ForgetPartyMember(LPPLNODE unit) {
     if (unit == nullptr) return;
     if (gPartyUnitGroup != nullptr) {
         Forget(gPartyUnitGroup->selected, unit);
         Forget(gPartyUnitGroup->friendTarget, unit);
     }
-    if (gBattleMenu != nullptr) {
-        Forget(gBattleMenu->actingUnit, unit);
-        Forget(gBattleMenu->hoveredAlly, unit);
-        Forget(gBattleMenu->clickedAlly, unit);
-    }
+    // The battle menu also leaves its acting or command state when it loses its acting unit.
+    if (gBattleMenu != nullptr) gBattleMenu->ForgetUnit(unit);
     if (gAllyUnitGroup != nullptr) {
         Forget(gAllyUnitGroup->current, unit);
         Forget(gAllyUnitGroup->friendTarget, unit);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BattleUI/BattleMenu.h"
 #include "BattleUI/CharInfoScreen.h"
 #include "Engine/FatalError.h"
 #include "Engine/GameState.h"
@@ -89,6 +90,10 @@ void PartyUnitGroup::StartTurn() {
         unit->undoRow = unit->row;
         unit->acted = 0;
     }
+}
+
+void PartyUnitGroup::EndPhase() {
+    if (gBattleMenu != nullptr) gBattleMenu->AdvancePhase();
 }
 
 void PartyUnitGroup::ResetTrail(LPPLNODE unit, int32_t on) {

@@ -42,6 +42,8 @@ public:
     void PickUpTreasure(LPPLNODE unit);
     // Draws a member in a special attack or its casting motion from skillSprites.
     void DrawSkillSprite(LPPLNODE unit);
+    // The end of the party's phase. Minimal for now: the phase advances at once.
+    void EndPhase();
 
     Surface* shadowPicture = nullptr;
     Surface* arrowSprites = nullptr;
@@ -76,4 +78,4 @@ extern PartyUnitGroup* gPartyUnitGroup;
 // selection and targets, the battle menu's units, the allied and enemy groups' targets and
 // current units, the stage map's skill unit, the spell manager's units), so that nothing
 // reaches it after it is freed. RemoveUnit calls it; every member leaves through RemoveUnit.
-void ForgetPartyMember(const PLNODE* unit);
+void ForgetPartyMember(LPPLNODE unit);

@@ -18,6 +18,7 @@
 #include "Engine/FrameClock.h"
 #include "Engine/GameState.h"
 #include "Engine/Random.h"
+#include "Engine/Surface.h"
 #include "Stage/DrawQueue.h"
 #include "Stage/StageEnd.h"
 #include "Stage/StageMap.h"
@@ -61,6 +62,9 @@ protected:
         gAllyUnitGroup = new AllyUnitGroup();
         gBattleMenu = new BattleMenu();
         gBattleEffects = new BattleEffects();
+        // The groups draw bars and icons only from sets a test lends them.
+        DeleteSurface(gBattleEffects->etcSet);
+        DeleteSurface(gBattleEffects->emotionSet);
         gMagicEffects = new MagicEffects();
         Open(12, 10);
     }
@@ -101,6 +105,7 @@ protected:
         map.transeInfo = AllocGrid(map.cols, map.rows);
         map.pixelWidth = map.cols * TILE_WIDTH;
         map.pixelHeight = map.rows * TILE_HEIGHT;
+        if (map.picture == nullptr) map.picture = new Surface(640, 480);  // a stage is loaded
         for (int32_t r = 0; r < map.rows; ++r)
             for (int32_t c = 0; c < map.cols; ++c) map.mapGrid[r][c] = static_cast<int8_t>(rows[r].at(c) - '0');
     }
@@ -138,10 +143,11 @@ protected:
         return gAllyUnitGroup->units.First();
     }
 
-    // One stage frame of the enemy group.
+    // One stage frame of the enemy group, with the battle effects' update that follows it.
     static void Frame(uint32_t dt = 16) {
         gFrameDelta = dt;
         gEnemyUnitGroup->Update();
+        gBattleEffects->Update();
         gUnitBusy = 0;
         gEnemyUnitGroup->Draw();
         FlushDrawQueue();

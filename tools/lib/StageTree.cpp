@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "BattleMenuPictures.h"
 #include "ByteWriter.h"
+#include "EffectTree.h"
 #include "UnitSpriteWriter.h"
 #include "Stage/StageDefTable.h"
 
@@ -116,7 +118,8 @@ bool WriteStageSceneFiles(const std::filesystem::path& root) {
     ok = ok && WriteKvs(spr / "arrow.kvs", FacingArrowSet());
     ok = ok && WriteKvb(spr / "shadow.kvb", ShadowPicture());
     for (int type = 0; type <= 2; ++type) ok = ok && WriteCharSprites(root, type);
-    return ok;
+    ok = ok && WriteBattleEffectFiles(root);
+    return ok && WriteBattleMenuPictures(root);
 }
 
 bool WriteStageFiles(const std::filesystem::path& root, int32_t n) {
