@@ -4,6 +4,7 @@
 #include "Units/UnitInspection.h"
 #include "Units/PartyData.h"
 #include "Units/UnitPlacement.h"
+#include "Units/UnitTrace.h"
 
 AllyUnitGroup* gAllyUnitGroup = nullptr;
 
@@ -58,4 +59,5 @@ void AllyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t faci
     unit->undoRow = row;
     PlaceOnTile(*unit, col, row, OCCUPY_ALLY);
     units.PushFront(unit);
+    TraceUnit("unit", *unit);
 }
