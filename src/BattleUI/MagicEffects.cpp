@@ -51,3 +51,6 @@ int32_t MagicEffects::PickTargetForEnemy(LPENNODE caster, int32_t skillIndex) {
     (void)skillIndex;
     return 0;
 }
+
+// The spell sprites will hold the units they strike; until they are built nothing is held.
+void MagicEffects::ForgetUnit(const PLNODE*) {}

@@ -7,6 +7,7 @@
 #include "Units/EnemyUnitRecord.h"
 
 class Surface;
+struct PLNODE;
 
 struct SpellWaves {
     int32_t sinceLast;  // ms since the last wave began
@@ -51,6 +52,8 @@ public:
     void Cast(int32_t col, int32_t row);
     // An enemy caster's target choice for its skill entry; 1 when the caster is in ACT_CAST.
     int32_t PickTargetForEnemy(LPENNODE caster, int32_t skillIndex);
+    // Drops every pointer to a party member that is about to be freed.
+    void ForgetUnit(const PLNODE* unit);
 
     int32_t idle = 1;
     int8_t spellId = 0;

@@ -33,7 +33,7 @@ bool HasHealingSpell(const ENNODE& unit) {
 int32_t Skill(const ENNODE& unit, int i) { return unit.skills[i]; }
 
 void FaceTile(ENNODE& unit, int32_t col, int32_t row) {
-    unit.facing = static_cast<uint8_t>(FacingToward(unit.col, unit.row, col, row));
+    unit.facing = static_cast<uint8_t>(FacingToward(unit.col, unit.row, col, row, FACING_SLOPE_TILE));
 }
 
 void CameraOnUnit(const ENNODE& unit) { CentreCameraOn(unit.x, unit.y, CharSpriteHeight(unit.type)); }

@@ -79,7 +79,7 @@ bool EnemyUnitGroup::ConfusedAttack(LPENNODE unit) {
         unit->action = ACT_IDLE;
         return false;
     }
-    unit->facing = static_cast<uint8_t>(FacingToward(unit->col, unit->row, nearest.TargetCol(), nearest.TargetRow()));
+    unit->facing = static_cast<uint8_t>(FacingToward(unit->col, unit->row, nearest.TargetCol(), nearest.TargetRow(), FACING_SLOPE_TILE));
     unit->action = ACT_CONFUSED_ATTACK;
     enemyTarget = nearest.enemy;
     playerTarget = nearest.playerSide;

@@ -170,6 +170,8 @@ TEST_F(ActionTest, AnArcherShootsAndTheArrowResolvesTheHit) {
     gEnemyUnitGroup->playerTarget = target;
     unit->action = ACT_ATTACK;
     RunUntil([&] { return unit->action == ACT_IDLE; }, 10);
+    // The arrow resolves the hit when it lands, 14 updates after it was shot.
+    EXPECT_GE(RunUntil([&] { return !TraceLines("attack").empty(); }, 10, 300), 0);
     const std::vector<std::string> lines = TraceLines("attack");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("attack enemy 16 2 4 ", 0), 0u);
@@ -239,8 +241,9 @@ TEST_F(ActionTest, ACastRunsTheHandshakeToItsEnd) {
     gMagicEffects->snapshotFilter = 6;
     Frame();
     EXPECT_EQ(gSpellSnapshotPending, 1);
-    EXPECT_EQ(gBattleEffects->castState, CAST_DONE);
+    EXPECT_EQ(gBattleEffects->castState, CAST_RUNNING);  // the cast animation plays
     gSpellSnapshotPending = 0;
+    EXPECT_GT(RunUntil([] { return gBattleEffects->castState == CAST_DONE; }), 0);
     gBattleCommand = BCMD_CAMERA_GLIDE;
     Frame();
     EXPECT_EQ(gBattleEffects->castState, CAST_DONE);  // the glide holds the cast
