@@ -30,8 +30,7 @@ TEST(UnitSpriteWriter, CharacterSetsHoldFourFacingsAndTheDyingFrames) {
         EXPECT_EQ(f.offX, 16);
         EXPECT_EQ(f.offY, 46);
     }
-    for (int f = 0; f < 84; ++f) EXPECT_GT(Ink(set, f, 32, 48), 100) << f;
-    for (int f = 84; f < 89; ++f) EXPECT_EQ(Ink(set, f, 32, 48), 0) << f;
+    for (int f = 0; f < 89; ++f) EXPECT_GT(Ink(set, f, 32, 48), 100) << f;  // 84..88: the party's flourish
     for (int f = 89; f < 93; ++f) EXPECT_GT(Ink(set, f, 32, 48), Ink(set, f + 1, 32, 48)) << f;
     // The facings differ (the eye), the swing frames differ from the idle ones.
     for (int facing = 1; facing < 4; ++facing) EXPECT_FALSE(SameFrame(set, 0, facing * 21, 32, 48)) << facing;
