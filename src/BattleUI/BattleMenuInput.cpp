@@ -395,7 +395,7 @@ void BattleMenu::OpenCommandMenu(LPPLNODE unit) {
     const double cameraY = gStageMap != nullptr ? gStageMap->cameraY : 0.0;
     int32_t sx = static_cast<int32_t>(w / 2 + acting.x + 5.0 - cameraX);
     int32_t sy = static_cast<int32_t>(acting.y - (w + 10) - cameraY);
-    if (gPartyUnitGroup != nullptr && gPartyUnitGroup->selected == nullptr) gPartyUnitGroup->selected = actingUnit;
+    if (gPartyUnitGroup != nullptr && gPartyUnitGroup->selected == nullptr) gPartyUnitGroup->selected = unit;
     stickyCode = 0;
     sx = std::clamp(sx, 0, 639);
     sy = std::clamp(sy, 0, 479);
