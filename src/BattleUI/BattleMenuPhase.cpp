@@ -85,14 +85,14 @@ void BattleMenu::AdvancePhase() {
         break;
     case PHASE_ALLY:
         if (gAllyUnitGroup != nullptr) {
-            for (LPPLNODE u = gAllyUnitGroup->sentinel->next; u != gAllyUnitGroup->sentinel; u = u->next) u->allyActed = 0;
+            for (LPPLNODE u : gAllyUnitGroup->units) u->allyActed = 0;
         }
         gTurnPhase = PHASE_ENEMY_BANNER;
         menuState = MENU_PHASE_BANNER;
         break;
     case PHASE_ENEMY: {
         if (gEnemyUnitGroup != nullptr) {
-            for (LPENNODE u = gEnemyUnitGroup->sentinel->next; u != gEnemyUnitGroup->sentinel; u = u->next) u->acted = 0;
+            for (LPENNODE u : gEnemyUnitGroup->units) u->acted = 0;
         }
         // The turn is raised first, so the phase change is logged with the new turn.
         turn += 1;
@@ -108,10 +108,10 @@ void BattleMenu::AdvancePhase() {
         if (gStageScript != nullptr && turn == gStageScript->checkpointTurn) gStageScript->state = SCRIPT_RUN;
 
         if (gPartyUnitGroup != nullptr) {
-            const LPPLNODE sentinel = gPartyUnitGroup->units;
             // An empty party (its stage end is decided elsewhere) leaves the camera alone.
-            if (gStageMap != nullptr && sentinel->next != sentinel) CentreCamera(*gStageMap, sentinel->next->x, sentinel->next->y);
-            for (LPPLNODE u = sentinel->next; u != sentinel; u = u->next) Regenerate(*u);
+            const LPPLNODE first = gPartyUnitGroup->units.First();
+            if (gStageMap != nullptr && first != nullptr) CentreCamera(*gStageMap, first->x, first->y);
+            for (LPPLNODE u : gPartyUnitGroup->units) Regenerate(*u);
         }
         break;
     }

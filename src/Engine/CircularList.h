@@ -33,6 +33,18 @@ void ListUnlink(Node* node) {
     node->next->prev = node->prev;
 }
 
+// Frees every node of the list and then the sentinel itself; null is allowed.
+template <class Node>
+void ListDeleteAll(Node* sentinel) {
+    if (sentinel == nullptr) return;
+    for (Node* node = sentinel->next; node != sentinel;) {
+        Node* const next = node->next;
+        delete node;
+        node = next;
+    }
+    delete sentinel;
+}
+
 // A list that owns its nodes: the sentinel `head` and every linked node are heap objects
 // freed with the list. Iteration reads the next node before the loop body runs, so the body
 // may unlink or erase the node it is on (but no other node).
@@ -93,6 +105,12 @@ public:
         if (node == nullptr || node == head) return;
         ListUnlink(node);
         delete node;
+    }
+    // Erases the node and clears a pointer that referred to it (a group's current unit).
+    void Erase(Node* node, Node*& cursor) {
+        if (node == nullptr || node == head) return;
+        if (cursor == node) cursor = nullptr;
+        Erase(node);
     }
     void Clear() {
         while (!Empty()) Erase(head->next);

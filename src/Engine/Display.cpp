@@ -1,6 +1,7 @@
 #include "Engine/Display.h"
 
 #include "Engine/BlendKernels.h"
+#include "Engine/CircularList.h"
 #include "Engine/FatalError.h"
 #include "Engine/PixelEffects.h"
 #include "Engine/Surface.h"
@@ -59,7 +60,9 @@ void ShutdownDisplay() {
         lpBuffer = nullptr;
         PlatCloseDisplay(lpDD);
         lpDD = nullptr;
-        delete gSurfaceList;
+        // Surfaces that outlive the display (scenes that end with the process) are no
+        // longer restored; their nodes go with the list.
+        ListDeleteAll(gSurfaceList);
         gSurfaceList = nullptr;
     }
     delete gBlendKernels;

@@ -28,6 +28,10 @@ extern VideoSurface* lpBuffer;  // the 640x480 canvas
 extern SFNODE* gSurfaceList;
 extern PixelFormat16 gPixelFormat;
 
+// The canvas and the screen, in pixels.
+inline constexpr int32_t CANVAS_WIDTH = 640;
+inline constexpr int32_t CANVAS_HEIGHT = 480;
+
 // GDI's "no colour": stands for the surface's top-left pixel.
 inline constexpr uint32_t CLR_INVALID = 0xFFFFFFFFu;
 

@@ -106,7 +106,15 @@ uint32_t MatchSurfaceColor(VideoSurface* surface, uint32_t colour) {
 
 int32_t SetSurfaceColorKey(VideoSurface* surface, uint32_t colour) {
     if (surface == nullptr) return PLAT_ERR_INVALID_PARAMS;
+    // The colour is read through a lock; without it there is no key to set, and the lock's
+    // failure is the result.
+    uint8_t* bits = nullptr;
+    int32_t pitch = 0;
+    const int32_t locked = LockWaiting(surface, &bits, &pitch);
+    if (locked != PLAT_OK) return locked;
+    PlatUnlockSurface(surface);
     const uint32_t key = MatchSurfaceColor(surface, colour);
+    if (key == CLR_INVALID) return PLAT_ERR_GENERIC;
     PlatSetColorKey(surface, static_cast<uint16_t>(key));
     return PLAT_OK;
 }

@@ -32,8 +32,8 @@ std::optional<PairFormat> CurrentPairFormat() {
     return std::nullopt;
 }
 
-// Locks the source, then the destination, for the length of a call; unlocks them in reverse
-// order. When either lock fails, nothing stays locked and `locked` is false.
+// Locks the source, then the destination, for the length of a call, and unlocks them in the
+// same order. When either lock fails, nothing stays locked and `locked` is false.
 struct LockedPair {
     VideoSurface* source;
     VideoSurface* target;
@@ -51,8 +51,8 @@ struct LockedPair {
     }
     ~LockedPair() {
         if (!locked) return;
-        UnlockDesc(target);
         UnlockDesc(source);
+        UnlockDesc(target);
     }
     LockedPair(const LockedPair&) = delete;
     LockedPair& operator=(const LockedPair&) = delete;
@@ -262,7 +262,9 @@ struct ColorFilter {
         case 1: return pick(keep, striped, striped);
         case 2: return pick(striped, keep, striped);
         case 3: return pick(striped, striped, keep);
-        case 4: return Select(odd, c.Map(p, [](const PixelVec& v, const auto&) PV_BODY { return v >> 1; }), p);
+        case 4:
+            return Select(odd, c.Map(p, [](const PixelVec& v, const auto&) PV_BODY { return v >> 1; }),
+                          pick(keep, keep, keep));
         case 5: return pick(keep, times08, times08);
         case 6: return pick(times08, keep, times08);
         case 7: return pick(times08, times08, keep);

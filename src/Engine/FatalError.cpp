@@ -6,8 +6,10 @@
 #include "Platform/Window.h"
 
 PlatWindow* gMainWnd = nullptr;
+bool gFatalErrorReported = false;
 
 int FatalError(const char* message) {
+    gFatalErrorReported = true;
     const char* text = message != nullptr ? message : "";
     PlatSetFocus(gMainWnd);
     PlatMessageBox(gMainWnd, text, "Tavrenix", PLAT_ICON_STOP);

@@ -8,3 +8,8 @@ extern PlatWindow* gMainWnd;
 // the destroy message to the main window, so the program ends when the message loop next
 // runs; returns 0 and the caller carries on until then.
 int FatalError(const char* message);
+
+// Set by the first FatalError: the program then ends with EXIT_AFTER_FATAL_ERROR instead of
+// the teardown's quit code 0, so a calling script can tell a failed run from a good one.
+extern bool gFatalErrorReported;
+constexpr int EXIT_AFTER_FATAL_ERROR = 3;

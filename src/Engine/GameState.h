@@ -28,3 +28,7 @@ extern int32_t gAltCostume;
 extern uint8_t gFinalRoute;
 extern int32_t gDifficulty;   // 1 easiest .. 4 hardest, 2 by default
 extern int32_t gRouteChoice;  // the story route chosen in stage 25: 0 none, 1 or 2
+
+// The engine's share of the stage-start reset: no stage override, and a zero frame delta for
+// the rest of the current frame.
+void ResetEngineStageState();

@@ -29,8 +29,8 @@ StageScenerySource gStageScenery = nullptr;
 
 namespace {
 
-constexpr int32_t kCanvasWidth = 640;
-constexpr int32_t kCanvasHeight = 480;
+constexpr int32_t kCanvasWidth = CANVAS_WIDTH;
+constexpr int32_t kCanvasHeight = CANVAS_HEIGHT;
 
 // D + floor((S - D) x a / 256) on the masked, unshifted channel, masked again: the same as
 // the formula on the shifted channel values.

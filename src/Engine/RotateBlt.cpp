@@ -4,10 +4,12 @@
 #include <cmath>
 #include <new>
 
+#include "Engine/Display.h"
+
 EdgeRow* gEdgeLeft = nullptr;
 EdgeRow* gEdgeRight = nullptr;
 int32_t gEdgeRows = 0;
-const PlatRect gQuadClip{0, 0, 640, 480};
+const PlatRect gQuadClip{0, 0, CANVAS_WIDTH, CANVAS_HEIGHT};
 
 namespace {
 

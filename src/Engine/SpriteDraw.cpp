@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int64_t kScreenWidth = 640;
-constexpr int64_t kScreenHeight = 480;
+constexpr int64_t kScreenWidth = CANVAS_WIDTH;
+constexpr int64_t kScreenHeight = CANVAS_HEIGHT;
 
 // Rectangles are worked out in 64 bits: a malformed frame table may hold any 32-bit values.
 struct Rect64 {

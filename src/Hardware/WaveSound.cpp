@@ -1,6 +1,7 @@
 #include "Hardware/WaveSound.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -11,6 +12,16 @@ namespace {
 
 uint32_t ReadU32(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
 uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// A rate no sound buffer plays is refused with one line naming the wave.
+bool RateSupported(const char* name, const WaveFormatRecord& format) {
+    if (format.size < 16) return true;  // the buffer creation refuses the record itself
+    const uint32_t rate = ReadU32(format.bytes + 4);
+    if (rate >= PLAT_SOUND_MIN_RATE && rate <= PLAT_SOUND_MAX_RATE) return true;
+    std::fprintf(stderr, "Tavrenix: %s: a sample rate of %u Hz is outside %u..%u Hz; the sound is not loaded\n",
+                 name != nullptr ? name : "wave", rate, PLAT_SOUND_MIN_RATE, PLAT_SOUND_MAX_RATE);
+    return false;
+}
 
 // A static buffer holding the samples: created, then filled; null on either failure.
 PlatSoundBuffer* CreateFilledBuffer(PlatSoundDevice* device, const WaveFormatRecord& format, const uint8_t* data,
@@ -82,10 +93,14 @@ bool MapWaveFile(const char* name, WaveFormatRecord* format, const uint8_t** dat
         delete bytes;
         return false;
     }
-    if (view)
+    if (view) {
         *view = bytes;
-    else
-        delete bytes;  // nothing may point into it then
+    } else {
+        // Without a view to keep, the bytes go: no output may point into them.
+        delete bytes;
+        if (format) *format = WaveFormatRecord{};
+        if (data) *data = nullptr;
+    }
     return true;
 }
 
@@ -117,7 +132,7 @@ struct LoadedWave {
 
 PlatSoundBuffer* LoadStaticBuffer(PlatSoundDevice* device, const char* name) {
     LoadedWave wave;
-    if (!wave.Open(name)) return nullptr;
+    if (!wave.Open(name) || !RateSupported(name, wave.format)) return nullptr;
     return CreateFilledBuffer(device, wave.format, wave.data, wave.size);
 }
 
@@ -138,6 +153,10 @@ WaveSound* CreateWaveSound(PlatSoundDevice* device, const char* name, int32_t bu
     // A file wins over a resource; there are no resources.
     if (!MapWaveFile(name, &format, &data, &size, &view) && !FindWaveResource(name, &format, &data, &size))
         return nullptr;
+    if (!RateSupported(name, format)) {
+        delete view;
+        return nullptr;
+    }
     if (bufferCount < 1) bufferCount = 1;
     auto* sound = new (std::nothrow) WaveSound;
     if (!sound) {

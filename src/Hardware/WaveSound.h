@@ -45,5 +45,6 @@ bool ParseWave(const uint8_t* image, size_t imageSize, WaveFormatRecord* format,
 // Wave resources: the program holds none, so this finds nothing.
 bool FindWaveResource(const char* name, WaveFormatRecord* format, const uint8_t** data, uint32_t* size);
 // The file read into memory in place of a mapped view; the view is the caller's on success.
+// Without a view pointer only the size is given: the pointer outputs come back null.
 bool MapWaveFile(const char* name, WaveFormatRecord* format, const uint8_t** data, uint32_t* size,
                  std::vector<uint8_t>** view);

@@ -253,7 +253,7 @@ PlatSoundBuffer* PlatCreateSoundBuffer(PlatSoundDevice* device, const uint8_t* f
     store->rate = ReadU32(format + 4);
     store->bits = ReadU16(format + 14);
     if (tag != 1 || (store->channels != 1 && store->channels != 2) || (store->bits != 8 && store->bits != 16) ||
-        store->rate == 0)
+        store->rate < PLAT_SOUND_MIN_RATE || store->rate > PLAT_SOUND_MAX_RATE)
         return nullptr;
     store->blockAlign = store->channels * store->bits / 8;
     uint64_t sourceFrames = bytes / store->blockAlign;

@@ -15,6 +15,11 @@
 constexpr uint32_t PLAT_AUDIO_RATE = 44100;
 constexpr uint32_t PLAT_AUDIO_CHANNELS = 2;  // interleaved signed 16-bit
 
+// The sample rates a static buffer accepts, those of the original's sound buffers; the
+// converted samples stay a bounded multiple of the wave's own.
+constexpr uint32_t PLAT_SOUND_MIN_RATE = 100;
+constexpr uint32_t PLAT_SOUND_MAX_RATE = 200000;
+
 struct PlatSoundDevice;
 struct PlatSoundBuffer;
 
@@ -33,7 +38,8 @@ void PlatReleaseSoundDevice(PlatSoundDevice* device);
 
 // A silent static buffer of `bytes` bytes of PCM described by a "fmt " record (the wave format
 // header: tag, channels, rate, byte rate, block align, bits). Refused (null): a record under
-// 16 bytes, a tag other than PCM, other than 8 or 16 bits, other than 1 or 2 channels, rate 0,
+// 16 bytes, a tag other than PCM, other than 8 or 16 bits, other than 1 or 2 channels, a rate
+// outside PLAT_SOUND_MIN_RATE..PLAT_SOUND_MAX_RATE,
 // fewer bytes than one sample frame, or more than the mixer holds (about 25 minutes).
 PlatSoundBuffer* PlatCreateSoundBuffer(PlatSoundDevice* device, const uint8_t* format, uint32_t formatSize,
                                        uint32_t bytes);

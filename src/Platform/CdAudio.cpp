@@ -3,10 +3,12 @@
 #include "Platform/CdAudio.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -33,10 +35,18 @@ struct Playback {
     uint32_t toSector = 0;
     uint64_t totalFrames = 0;
     uint64_t playedFrames = 0;
-    // The decoder thread's side (with an output device only).
+    // The decoder thread's side (with an output device only). Each playback has its own
+    // generation; a decoder whose generation has passed stops and writes nothing more.
     std::deque<int16_t> queue;
     bool decoderDone = true;
-    bool stopDecoder = false;
+    uint64_t generation = 0;
+};
+
+// A decoder thread that was told to stop; it is joined once it has ended, never waited for in
+// a frame (a slow read of a damaged file would hold the game), and all are joined at exit.
+struct RetiredDecoder {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> ended;
 };
 
 std::set<uint32_t> gOpenIds;
@@ -45,6 +55,8 @@ std::optional<std::map<uint32_t, uint32_t>> gModel;
 Playback gPlay;
 uint32_t gPosTrack = 0, gPosSector = 0;  // where a stopped playback was
 std::thread gDecoder;
+std::shared_ptr<std::atomic<bool>> gDecoderEnded;
+std::vector<RetiredDecoder> gRetired;
 std::condition_variable gQueueSpace;
 
 bool IsOpen(uint32_t id) { return id != 0 && gOpenIds.count(id) != 0; }
@@ -114,30 +126,49 @@ bool MeasureTrack(uint32_t track, uint32_t* sectors) {
     return true;
 }
 
-void DecoderThread(std::string path, uint32_t fromSector, uint64_t totalFrames) {
+void DecoderThread(std::string path, uint32_t fromSector, uint64_t totalFrames, uint64_t generation,
+                   std::shared_ptr<std::atomic<bool>> ended) {
     PlatMediaDecoder* decoder = PlatOpenMedia(path);
     bool ok = decoder && PlatMediaSeekAudio(decoder, int64_t(fromSector) * 1000000 / PLAT_CD_SECTORS_PER_SECOND);
     std::vector<int16_t> chunk(size_t(4096) * PLAT_AUDIO_CHANNELS);
     uint64_t produced = 0;
+    auto current = [generation] { return gPlay.generation == generation; };
     while (ok && produced < totalFrames) {
         {
             std::unique_lock<std::mutex> lock(PlatAudioLock());
-            gQueueSpace.wait(lock, [] { return gPlay.stopDecoder || gPlay.queue.size() < QUEUE_FRAMES * 2; });
-            if (gPlay.stopDecoder) break;
+            gQueueSpace.wait(lock, [&] { return !current() || gPlay.queue.size() < QUEUE_FRAMES * 2; });
+            if (!current()) break;
         }
         int32_t want = int32_t(std::min<uint64_t>(4096, totalFrames - produced));
         int32_t n = PlatMediaReadAudio(decoder, chunk.data(), want, PLAT_AUDIO_RATE, PLAT_AUDIO_CHANNELS);
         if (n <= 0) break;
         std::lock_guard<std::mutex> lock(PlatAudioLock());
+        if (!current()) break;
         gPlay.queue.insert(gPlay.queue.end(), chunk.begin(), chunk.begin() + size_t(n) * PLAT_AUDIO_CHANNELS);
         produced += uint64_t(n);
     }
     PlatCloseMedia(decoder);
-    std::lock_guard<std::mutex> lock(PlatAudioLock());
-    gPlay.decoderDone = true;
+    {
+        std::lock_guard<std::mutex> lock(PlatAudioLock());
+        if (current()) gPlay.decoderDone = true;
+    }
+    ended->store(true);
 }
 
-// Ends the playback and its decoder; the position stays where it was. Takes the lock itself.
+// Joins the retired decoders that have ended (at once), or all of them.
+void JoinRetired(bool all) {
+    for (auto it = gRetired.begin(); it != gRetired.end();) {
+        if (all || it->ended->load()) {
+            it->thread.join();
+            it = gRetired.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Ends the playback and tells its decoder to stop; the position stays where it was. Takes the
+// lock itself.
 void StopPlayback() {
     {
         std::lock_guard<std::mutex> lock(PlatAudioLock());
@@ -147,14 +178,13 @@ void StopPlayback() {
             gPosSector = CurrentSector();
         }
         gPlay.active = false;
-        gPlay.stopDecoder = true;
+        ++gPlay.generation;
+        gPlay.queue.clear();
+        gPlay.decoderDone = true;
     }
     gQueueSpace.notify_all();
-    if (gDecoder.joinable()) gDecoder.join();
-    std::lock_guard<std::mutex> lock(PlatAudioLock());
-    gPlay.queue.clear();
-    gPlay.stopDecoder = false;
-    gPlay.decoderDone = true;
+    if (gDecoder.joinable()) gRetired.push_back({std::move(gDecoder), std::move(gDecoderEnded)});
+    JoinRetired(false);
 }
 
 bool StartPlayback(uint32_t track, uint32_t fromSector, uint32_t toSector) {
@@ -177,7 +207,8 @@ bool StartPlayback(uint32_t track, uint32_t fromSector, uint32_t toSector) {
     gPlay.decoderDone = true;
     if (PlatAudioHasOutputLocked() && !path.empty()) {
         gPlay.decoderDone = false;
-        gDecoder = std::thread(DecoderThread, path, fromSector, gPlay.totalFrames);
+        gDecoderEnded = std::make_shared<std::atomic<bool>>(false);
+        gDecoder = std::thread(DecoderThread, path, fromSector, gPlay.totalFrames, gPlay.generation, gDecoderEnded);
     }
     return true;
 }
@@ -187,7 +218,10 @@ bool StartPlayback(uint32_t track, uint32_t fromSector, uint32_t toSector) {
 uint32_t PlatCdOpen() {
     static bool atExit = false;
     // However the program ends, the decoder thread stops before the globals it uses go away.
-    if (!atExit) std::atexit([] { StopPlayback(); });
+    if (!atExit) std::atexit([] {
+        StopPlayback();
+        JoinRetired(true);
+    });
     atExit = true;
     std::lock_guard<std::mutex> lock(PlatAudioLock());
     if (!gModel && !PlatDirectoryExists("Music")) return 0;

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "Platform/Headless.h"
@@ -17,10 +18,14 @@ namespace {
 
 struct DeviceState {
     bool acquired = false;
-    bool lost = false;  // taken away while acquired: the next read reports it
+    bool lost = false;     // taken away while acquired: the next read reports it
+    bool focused = true;   // the window is in the foreground: only then can the mouse be acquired
     int32_t dx = 0, dy = 0, wheel = 0;
-    uint8_t buttons[4] = {};
-    bool keys[256] = {};  // scripted key levels
+    bool down[4] = {};      // each button's level as its events left it
+    bool pressed[4] = {};   // pressed since the last read
+    bool released[4] = {};  // released since the last read
+    bool reported[4] = {};  // the level the last read gave
+    bool keys[256] = {};    // scripted key levels
 };
 
 DeviceState gState;
@@ -51,6 +56,18 @@ SDL_Scancode ScancodeFor(int virtualKey) {
     return SDL_SCANCODE_UNKNOWN;
 }
 
+// A read gives each button's level, except that a press and release both made since the last
+// read give "down" now (and "up" at the next read), and a release and press "up" now: the game
+// polls levels once a frame, and a click shorter than a frame must not be lost.
+uint8_t ReadButton(int i) {
+    bool level = gState.down[i];
+    if (!gState.reported[i] && gState.pressed[i]) level = true;
+    else if (gState.reported[i] && gState.released[i]) level = false;
+    gState.pressed[i] = gState.released[i] = false;
+    gState.reported[i] = level;
+    return level ? 0x80 : 0;
+}
+
 }  // namespace
 
 PlatMouse* PlatCreateMouse(PlatWindow* window) {
@@ -65,13 +82,31 @@ void PlatReleaseMouse(PlatMouse* mouse) {
     delete mouse;
 }
 
+namespace {
+
+// The buttons as the system holds them now: a release made while another window had the
+// mouse never reached us as an event.
+void RereadButtons() {
+    if (!PlatWindowHasSdl()) return;
+    const Uint32 held = SDL_GetGlobalMouseState(nullptr, nullptr);
+    const Uint32 masks[4] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK, SDL_BUTTON_X1MASK};
+    for (int i = 0; i < 4; ++i) gState.down[i] = (held & masks[i]) != 0;
+}
+
+}  // namespace
+
 int32_t PlatAcquireMouse(PlatMouse* mouse) {
     if (!mouse) return PLAT_INPUT_FAILED;
+    // An exclusive foreground device cannot be taken by a window in the background.
+    if (!gState.focused) return PLAT_INPUT_FAILED;
     SetRelativeMode(true);
-    // Acquiring starts afresh: motion made while the device was not ours is not reported.
+    // Acquiring starts afresh: motion made while the device was not ours is not reported, and
+    // the buttons are read again.
     gState.acquired = true;
     gState.lost = false;
     gState.dx = gState.dy = gState.wheel = 0;
+    RereadButtons();
+    for (int i = 0; i < 4; ++i) gState.pressed[i] = gState.released[i] = false;
     return PLAT_INPUT_OK;
 }
 
@@ -91,7 +126,10 @@ int32_t PlatReadMouse(PlatMouse* mouse, int32_t* dx, int32_t* dy, int32_t* wheel
     if (dx) *dx = gState.dx;
     if (dy) *dy = gState.dy;
     if (wheel) *wheel = gState.wheel;
-    if (buttons) std::memcpy(buttons, gState.buttons, 4);
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t b = ReadButton(i);
+        if (buttons) buttons[i] = b;
+    }
     gState.dx = gState.dy = gState.wheel = 0;
     return PLAT_INPUT_OK;
 }
@@ -108,16 +146,30 @@ bool PlatKeyDown(int virtualKey) {
     return virtualKey == 0x0D && keys[SDL_SCANCODE_KP_ENTER];
 }
 
+namespace {
+
+// Motion piles up between reads; the sums saturate rather than wrap.
+void Accumulate(int32_t& sum, int32_t delta) {
+    const int64_t v = static_cast<int64_t>(sum) + delta;
+    sum = static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
+
+}  // namespace
+
 void PlatInputMotion(int32_t dx, int32_t dy, int32_t wheel) {
     if (!gState.acquired) return;  // a device not acquired sees nothing
-    gState.dx += dx;
-    gState.dy += dy;
-    gState.wheel += wheel;
+    Accumulate(gState.dx, dx);
+    Accumulate(gState.dy, dy);
+    Accumulate(gState.wheel, wheel);
 }
 
 void PlatInputButton(int index, bool down) {
-    if (index >= 0 && index < 4) gState.buttons[index] = down ? 0x80 : 0;
+    if (index < 0 || index >= 4 || gState.down[index] == down) return;
+    gState.down[index] = down;
+    (down ? gState.pressed : gState.released)[index] = true;
 }
+
+void PlatInputFocus(bool focused) { gState.focused = focused; }
 
 void PlatInputKey(int virtualKey, bool down) {
     if (virtualKey >= 0 && virtualKey < 256) gState.keys[virtualKey] = down;

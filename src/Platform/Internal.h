@@ -37,6 +37,7 @@ void PlatInputMotion(int32_t dx, int32_t dy, int32_t wheel);
 void PlatInputButton(int index, bool down);
 void PlatInputKey(int virtualKey, bool down);
 void PlatInputLose();  // another program took the mouse
+void PlatInputFocus(bool focused);  // the window came to the foreground or left it
 void PlatInputSuspendGrab();  // a message box needs the system cursor
 void PlatInputResumeGrab();
 

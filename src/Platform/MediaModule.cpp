@@ -11,8 +11,13 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <vector>
+
+#include "Platform/Audio.h"
 
 struct PlatMediaDecoder {
     AVFormatContext* format = nullptr;
@@ -36,6 +41,26 @@ void QuietLog() {
     static bool done = false;
     if (!done) av_log_set_level(AV_LOG_ERROR);
     done = true;
+}
+
+// Audio whose rate or channel count no sound device plays is not opened: converting it costs
+// seconds of work for a few bytes of file. One line per file says so.
+constexpr int MAX_AUDIO_CHANNELS = 8;
+
+bool PlayableAudio(const AVCodecContext* codec, const std::string& path) {
+    const int rate = codec->sample_rate;
+    const int channels = codec->ch_layout.nb_channels;
+    if (rate >= int(PLAT_SOUND_MIN_RATE) && rate <= int(PLAT_SOUND_MAX_RATE) && channels >= 1 &&
+        channels <= MAX_AUDIO_CHANNELS)
+        return true;
+    static std::mutex lock;
+    static std::set<std::string> reported;
+    std::lock_guard<std::mutex> guard(lock);
+    if (reported.insert(path).second) {
+        std::fprintf(stderr, "Tavrenix: %s: audio of %d Hz in %d channels is not played (%u..%u Hz, 1..%d channels)\n",
+                     path.c_str(), rate, channels, PLAT_SOUND_MIN_RATE, PLAT_SOUND_MAX_RATE, MAX_AUDIO_CHANNELS);
+    }
+    return false;
 }
 
 bool EnsureResampler(PlatMediaDecoder* d, int32_t rate, int32_t channels) {
@@ -152,7 +177,7 @@ PlatMediaDecoder* Open(const char* path) {
     if (d->stream >= 0 && codec) {
         d->codec = avcodec_alloc_context3(codec);
         if (!d->codec || avcodec_parameters_to_context(d->codec, d->format->streams[d->stream]->codecpar) < 0 ||
-            avcodec_open2(d->codec, codec, nullptr) < 0) {
+            avcodec_open2(d->codec, codec, nullptr) < 0 || !PlayableAudio(d->codec, path)) {
             avcodec_free_context(&d->codec);
             d->stream = -1;
         }

@@ -124,8 +124,10 @@ void PlatPumpEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     PlatInputLose();
+                    PlatInputFocus(false);
                     PostActive(0);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    PlatInputFocus(true);
                     PostActive(1);
                 }
                 break;

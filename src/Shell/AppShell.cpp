@@ -23,15 +23,17 @@ namespace {
 constexpr const char* kInstallKey = "HKEY_LOCAL_MACHINE\\Software\\Kelvarin\\Tavrenix";
 constexpr const char* kNotInstalledText = "타브레닉스가 설치되어있지 않습니다.\n다시 인스톨 해주세요.";
 
-}  // namespace
+// A run that reported a fatal error ends with its own status, whatever path it ends by, so a
+// calling script can tell it from a good run.
+int ExitCode(int code) { return code == 0 && gFatalErrorReported ? EXIT_AFTER_FATAL_ERROR : code; }
 
-int WinMain(int, char**) {
+int RunProgram() {
     if (!CheckInstalled()) {
         PlatMessageBox(gMainWnd, kNotInstalledText, "TAVRENIX", PLAT_ICON_QUESTION);
         return 1;
     }
     if (!CreateMainWindow()) return 0;
-    if (!InitDisplay(640, 480, 16)) return 0;
+    if (!InitDisplay(CANVAS_WIDTH, CANVAS_HEIGHT, 16)) return 0;
     if (!InitInput()) return 0;
     LoadFonts();
     gLastTick = PlatTickCount();
@@ -52,6 +54,10 @@ int WinMain(int, char**) {
         }
     }
 }
+
+}  // namespace
+
+int WinMain(int, char**) { return ExitCode(RunProgram()); }
 
 int CheckInstalled() {
     // Only that the value exists and fits the 128-byte buffer matters, not what it says.

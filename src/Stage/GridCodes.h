@@ -5,6 +5,15 @@
 // Tile geometry in map pixels.
 inline constexpr int32_t TILE_WIDTH = 56;
 inline constexpr int32_t TILE_HEIGHT = 48;
+// A unit at rest stands on its tile's foot point, 28 right of and 29 below its top-left.
+inline constexpr int32_t TILE_FOOT_X = 28;
+inline constexpr int32_t TILE_FOOT_Y = 29;
+
+inline constexpr int32_t TileCentreX(int32_t col) { return col * TILE_WIDTH + TILE_FOOT_X; }
+inline constexpr int32_t TileCentreY(int32_t row) { return row * TILE_HEIGHT + TILE_FOOT_Y; }
+// The column and row of a map pixel (for pixels at or right of / below the map's origin).
+inline constexpr int32_t TileOfPixelX(int32_t x) { return x / TILE_WIDTH; }
+inline constexpr int32_t TileOfPixelY(int32_t y) { return y / TILE_HEIGHT; }
 
 // The map grid: 0 a wall, 1..9 the terrain cost; a unit adds its side's code to its tile.
 enum OccupyCode : int8_t {

@@ -1,5 +1,6 @@
 #include "Stage/StageMap.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -130,6 +131,10 @@ void StageMap::LoadStage(int32_t n) {
     rows = def->rows;
     pixelWidth = cols * TILE_WIDTH;
     pixelHeight = rows * TILE_HEIGHT;
+    // The view and glide target of the previous map may lie outside this one.
+    ClampCamera();
+    targetX = std::clamp(targetX, 0, static_cast<int32_t>(MaxCameraX()));
+    targetY = std::clamp(targetY, 0, static_cast<int32_t>(MaxCameraY()));
 
     picture = LoadRequired((base + ".kvb").c_str(), 1, "Second Surface Create failed.",
                            static_cast<uint32_t>(pixelWidth), static_cast<uint32_t>(pixelHeight));

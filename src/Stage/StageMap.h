@@ -25,6 +25,11 @@ public:
     void Draw();
     void DrawRangeTiles(int32_t type);
     void DrawBgAnimation();
+    // The largest camera position on this map (0 when the map is no larger than the view),
+    // and the clamp that keeps the camera inside it.
+    double MaxCameraX() const;
+    double MaxCameraY() const;
+    void ClampCamera();
 
     // Ranges and paths. x is the column, y the row. A set-up writes DIR_START into the start
     // tile and floods outward: each reached tile gets the direction of the step that entered

@@ -232,12 +232,14 @@ void StageMap::PruneDirectionTree(int32_t x, int32_t y) {
 }
 
 void StageMap::InitMoveTile(int32_t x, int32_t y, int32_t sp) {
+    gPreviewShape = 0;
     if (!CanFill(*this, x, y)) return;
     MarkStart(*this, x, y);
     FloodTerrain(x, y, sp, 0);
 }
 
 void StageMap::InitRangeTile(int32_t x, int32_t y, int32_t n) {
+    gPreviewShape = 0;
     if (!CanFill(*this, x, y)) return;
     MarkStart(*this, x, y);
     FloodUniform(x, y, n, 0);
@@ -246,6 +248,7 @@ void StageMap::InitRangeTile(int32_t x, int32_t y, int32_t n) {
 void StageMap::InitReachTile(int32_t x, int32_t y, int32_t n) { InitReachTileExact(x, y, n == 0 ? kDefaultReach : n); }
 
 void StageMap::InitReachTileExact(int32_t x, int32_t y, int32_t n) {
+    gPreviewShape = 0;
     if (!CanFill(*this, x, y)) return;
     MarkStart(*this, x, y);
     FloodPassable(x, y, n, 0);

@@ -1,9 +1,6 @@
 #include "Stage/StageReset.h"
 
-#include "BattleUI/BattleMenu.h"
-#include "BattleUI/CharInfoScreen.h"
-#include "BattleUI/MagicEffects.h"
-#include "Engine/FrameClock.h"
+#include "BattleUI/BattleUiReset.h"
 #include "Engine/GameState.h"
 #include "Stage/StageEnd.h"
 #include "Stage/StageScene.h"
@@ -11,9 +8,7 @@
 #include "Stage/StageView.h"
 #include "Units/UnitBusy.h"
 
-void ResetStageGlobals() {
-    gStageOverride = 0;
-    gFrameDelta = 0;
+void ResetStageState() {
     gEndCountdown = 0;
     gStageEndKind = 0;
     gSequenceBusy = 0;
@@ -22,9 +17,12 @@ void ResetStageGlobals() {
     gSequenceLoadOpen = 0;
     gQuakeTimer = 0;
     gTranslucentRate = -0.1;
-    gUnitBusy = 0;
-    gSpellWaves = SpellWaves{0, 0, 0};
-    gPopupGrowth = 0.0;
-    gInfoBlinkTimer = 0;
     gScriptBranch = 30;
+}
+
+void ResetStageGlobals() {
+    ResetEngineStageState();
+    ResetStageState();
+    ResetUnitsStageState();
+    ResetBattleUiStageState();
 }

@@ -64,7 +64,7 @@ void CreateStageScene() {
     // A failure ends the program after this frame; the objects are still built, so that
     // the stage script's calls find them until then.
     lpLoading = new Surface(kLoadingPictures[r], 0);
-    if (lpLoading->GetSurface() == nullptr || lpLoading->GetWidth() < 640 || lpLoading->GetHeight() < 480) {
+    if (lpLoading->GetSurface() == nullptr || lpLoading->GetWidth() < CANVAS_WIDTH || lpLoading->GetHeight() < CANVAS_HEIGHT) {
         DeleteSurface(lpLoading);
         FatalError("Loading Surface Create failed.");
     }
@@ -92,7 +92,7 @@ void CreateStageScene() {
 void DrawLoadingProgress(int32_t step) {
     if (lpBuffer == nullptr) return;
     if (lpLoading != nullptr) {
-        const PlatRect whole = {0, 0, 640, 480};
+        const PlatRect whole = {0, 0, CANVAS_WIDTH, CANVAS_HEIGHT};
         PlatBltFast(lpBuffer, 0, 0, lpLoading->GetSurface(), &whole, false);
     }
     if (lpLoadBar != nullptr && step > 0) {

@@ -69,8 +69,7 @@ void StepQuake(StageMap& map, double dt) {
             SetCommandBelowSequence(BCMD_NONE);
         }
     }
-    map.cameraX = Clamp(map.cameraX, 0.0, static_cast<double>(map.pixelWidth - 640));
-    map.cameraY = Clamp(map.cameraY, 0.0, static_cast<double>(map.pixelHeight - 480));
+    map.ClampCamera();
     map.shakeX = Clamp(map.shakeX, 0, 20);
     map.shakeY = Clamp(map.shakeY, 0, 20);
 }
@@ -90,8 +89,8 @@ void StepHold(StageMap& map, double dt, int8_t endCommand) {
 void StageMap::UpdateCamera(int8_t command) {
     if (!HasStage()) return;
     const double dt = static_cast<double>(gFrameDelta);
-    const double maxX = pixelWidth - 640;
-    const double maxY = pixelHeight - 480;
+    const double maxX = MaxCameraX();
+    const double maxY = MaxCameraY();
     switch (command) {
     case BCMD_SCROLL_RIGHT:
         cameraX += dt * scrollSpeed;
@@ -131,13 +130,21 @@ void StageMap::UpdateCamera(int8_t command) {
     }
 }
 
+double StageMap::MaxCameraX() const { return pixelWidth > CANVAS_WIDTH ? pixelWidth - CANVAS_WIDTH : 0; }
+double StageMap::MaxCameraY() const { return pixelHeight > CANVAS_HEIGHT ? pixelHeight - CANVAS_HEIGHT : 0; }
+
+void StageMap::ClampCamera() {
+    cameraX = Clamp(cameraX, 0.0, MaxCameraX());
+    cameraY = Clamp(cameraY, 0.0, MaxCameraY());
+}
+
 void SetCameraTarget(int32_t x, int32_t y) {
     StageMap* map = gStageMap;
     // Without a stage there is no view to glide, and a glide that cannot end would stop
     // the units for good.
     if (map == nullptr || !map->HasStage()) return;
-    const int32_t maxX = map->pixelWidth - 640;
-    const int32_t maxY = map->pixelHeight - 480;
+    const int32_t maxX = static_cast<int32_t>(map->MaxCameraX());
+    const int32_t maxY = static_cast<int32_t>(map->MaxCameraY());
     if (x < 0) x = 0;
     else if (x > maxX) x = maxX;
     if (y < 0) y = 0;
@@ -189,5 +196,5 @@ void TakeSpellSnapshot() {
     map->shakeX = 0;
     map->shakeY = 0;
     const uint32_t mode = gMagicEffects != nullptr ? static_cast<uint32_t>(gMagicEffects->snapshotFilter) : 0;
-    ColorFilterBlt(mode, PlatRect{0, 0, 640, 480}, map->tempScreen->GetSurface(), lpBuffer);
+    ColorFilterBlt(mode, PlatRect{0, 0, CANVAS_WIDTH, CANVAS_HEIGHT}, map->tempScreen->GetSurface(), lpBuffer);
 }

@@ -8,6 +8,7 @@
 #include "Engine/FrameClock.h"
 #include "Engine/Surface.h"
 #include "Stage/AreaShapeTable.h"
+#include "Stage/GridCodes.h"
 #include "Stage/StageMap.h"
 #include "Stage/StageView.h"
 #include "Stage/TurnPhase.h"
@@ -24,14 +25,14 @@ void StageMap::Draw() {
     if (lpBuffer == nullptr) return;
     if (frozen != 0) {
         if (tempScreen == nullptr) return;
-        const PlatRect source = {shakeX, shakeY, shakeX + 640, shakeY + 480};
+        const PlatRect source = {shakeX, shakeY, shakeX + CANVAS_WIDTH, shakeY + CANVAS_HEIGHT};
         PlatBltFast(lpBuffer, 0, 0, tempScreen->GetSurface(), &source, false);
         return;
     }
     if (!HasStage()) return;
     const int32_t left = static_cast<int32_t>(cameraX);
     const int32_t top = static_cast<int32_t>(cameraY);
-    const PlatRect source = {left, top, left + 640, top + 480};
+    const PlatRect source = {left, top, left + CANVAS_WIDTH, top + CANVAS_HEIGHT};
     if (flash != 0) {
         // Flash wins over tint for its one frame.
         TintBlt(lpBuffer, 0, 0, picture->GetSurface(), &source, 0, 0xFFFE, 0);
@@ -62,8 +63,8 @@ void StageMap::DrawRangeTiles(int32_t type) {
 
     const int32_t viewLeft = static_cast<int32_t>(cameraX);
     const int32_t viewTop = static_cast<int32_t>(cameraY);
-    const int32_t c0 = viewLeft / TILE_WIDTH;
-    const int32_t r0 = viewTop / TILE_HEIGHT;
+    const int32_t c0 = TileOfPixelX(viewLeft);
+    const int32_t r0 = TileOfPixelY(viewTop);
     const int32_t c1 = std::min(c0 + 12, cols);
     const int32_t r1 = std::min(r0 + 11, rows);
     const auto inWindow = [&](int32_t c, int32_t r) { return c >= c0 && c < c1 && r >= r0 && r < r1; };
@@ -74,8 +75,8 @@ void StageMap::DrawRangeTiles(int32_t type) {
     int32_t centreRow = 0;
     if (previewAtCursor == 1) {
         if (gBattleMenu != nullptr) {
-            centreCol = (viewLeft + gBattleMenu->cursorX) / TILE_WIDTH;
-            centreRow = (viewTop + gBattleMenu->cursorY) / TILE_HEIGHT;
+            centreCol = TileOfPixelX(viewLeft + gBattleMenu->cursorX);
+            centreRow = TileOfPixelY(viewTop + gBattleMenu->cursorY);
             haveCentre = true;
         }
     } else if (skillUnit != nullptr) {
@@ -103,7 +104,7 @@ void StageMap::DrawRangeTiles(int32_t type) {
                 const bool drawn = type == 3 || m <= 10 || d == DIR_START || d == DIR_START + DIR_PREVIEW;
                 const int32_t left = c * TILE_WIDTH + kTileInset;
                 const int32_t top = r * TILE_HEIGHT + kTileInset;
-                const bool visible = left + kTileSpriteWidth > cameraX && left < cameraX + 640 && top < cameraY + 480;
+                const bool visible = left + kTileSpriteWidth > cameraX && left < cameraX + CANVAS_WIDTH && top < cameraY + CANVAS_HEIGHT;
                 if (drawn && visible && tileSprites != nullptr) {
                     const uint32_t frame = d >= DIR_PREVIEW ? phaseFrame + 40 : phaseFrame + static_cast<uint32_t>(type) * 10;
                     const uint32_t mode = GridCell(transeInfo, c, r) >= 3 ? DRAW_TRANSLUCENT : DRAW_PLAIN;

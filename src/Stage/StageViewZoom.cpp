@@ -10,8 +10,8 @@ namespace {
 // Stretches the canvas rectangle onto the whole back buffer.
 void StretchToBackBuffer(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (lpBuffer == nullptr || lpBackBuffer == nullptr) return;
-    const PlatRect source = {std::max(left, 0), std::max(top, 0), std::min(right, 640), std::min(bottom, 480)};
-    const PlatRect whole = {0, 0, 640, 480};
+    const PlatRect source = {std::max(left, 0), std::max(top, 0), std::min(right, CANVAS_WIDTH), std::min(bottom, CANVAS_HEIGHT)};
+    const PlatRect whole = {0, 0, CANVAS_WIDTH, CANVAS_HEIGHT};
     PlatBlt(lpBackBuffer, &whole, lpBuffer, &source, false);
 }
 
@@ -52,8 +52,8 @@ void StepZoom() {
         const int32_t index = ZoomIndex();
         const int32_t left = gZoomOriginX + gZoomStepX;
         const int32_t top = gZoomOriginY + gZoomStepY;
-        const int32_t right = std::min(left + ZoomWidthTable[index], 640);
-        const int32_t bottom = std::min(top + ZoomHeightTable[index], 480);
+        const int32_t right = std::min(left + ZoomWidthTable[index], CANVAS_WIDTH);
+        const int32_t bottom = std::min(top + ZoomHeightTable[index], CANVAS_HEIGHT);
         gZoomOriginX = left;
         gZoomOriginY = top;
         StretchToBackBuffer(left, top, right, bottom);

@@ -1,15 +1,15 @@
 #include "Story/ScriptActors.h"
 
 #include "BattleUI/BattleMenu.h"
-#include "Engine/CircularList.h"
 #include "Engine/Random.h"
+#include "Stage/GridCodes.h"
 
 ScriptActors* gScriptActors = nullptr;
 
 namespace {
 
-ACTORNODE* Find(ACTORNODE* sentinel, int32_t col, int32_t row, int32_t spriteId, bool idleOnly) {
-    for (ACTORNODE* actor = sentinel->next; actor != sentinel; actor = actor->next) {
+ACTORNODE* Find(const OwningList<ACTORNODE>& actors, int32_t col, int32_t row, int32_t spriteId, bool idleOnly) {
+    for (ACTORNODE* actor : actors) {
         if (actor->spriteId != spriteId) continue;
         if (col == 0 && row == 0) {
             if (!idleOnly || actor->state == 0) return actor;
@@ -22,16 +22,6 @@ ACTORNODE* Find(ACTORNODE* sentinel, int32_t col, int32_t row, int32_t spriteId,
 
 }  // namespace
 
-ScriptActors::ScriptActors() {
-    actors = new ACTORNODE();
-    ListInit(actors);
-}
-
-ScriptActors::~ScriptActors() {
-    while (actors->next != actors) Remove(actors->next);
-    delete actors;
-}
-
 void ScriptActors::Update() {}
 
 void ScriptActors::Draw() {}
@@ -41,17 +31,14 @@ void ScriptActors::Add(int32_t col, int32_t row, int32_t spriteId, int32_t facin
     actor->spriteId = static_cast<uint8_t>(spriteId);
     actor->col = col;
     actor->row = row;
-    actor->x = col * 56 + 28;
-    actor->y = row * 48 + 29;
+    actor->x = TileCentreX(col);
+    actor->y = TileCentreY(row);
     actor->facing = static_cast<int8_t>(facing >= 1 && facing <= 4 ? facing : Rand() % 4 + 1);
-    ListLinkFirst(actors, actor);
+    actors.PushFront(actor);
 }
 
 void ScriptActors::Remove(ACTORNODE* actor) {
-    if (actor == nullptr || actor == actors) return;
-    ListUnlink(actor);
-    if (lastFound == actor) lastFound = nullptr;
-    delete actor;
+    actors.Erase(actor, lastFound);
 }
 
 void ScriptActors::Walk(int32_t col, int32_t row, int32_t spriteId, int32_t targetCol, int32_t targetRow,
@@ -62,8 +49,8 @@ void ScriptActors::Walk(int32_t col, int32_t row, int32_t spriteId, int32_t targ
     if (endFacing != 0) actor->endFacing = static_cast<int8_t>(endFacing);
     actor->col = targetCol;
     actor->row = targetRow;
-    actor->x = targetCol * 56 + 28;
-    actor->y = targetRow * 48 + 29;
+    actor->x = TileCentreX(targetCol);
+    actor->y = TileCentreY(targetRow);
     if (actor->endFacing >= 1 && actor->endFacing <= 4) actor->facing = actor->endFacing;
     if (actor->endFacing == 5) Remove(actor);
 }
@@ -76,7 +63,7 @@ void ScriptActors::SetAnim(int32_t col, int32_t row, int32_t spriteId, int32_t m
 }
 
 bool ScriptActors::AllIdle() const {
-    for (const ACTORNODE* actor = actors->next; actor != actors; actor = actor->next)
+    for (const ACTORNODE* actor : actors)
         if (actor->state != 0) return false;
     return gBattleCommand == BCMD_NONE;
 }

@@ -3,7 +3,9 @@
 // script fills and clears; a walk arrives at once and nothing is drawn.
 #include <cstdint>
 
-// One actor, a node of a circular list with a sentinel.
+#include "Engine/CircularList.h"
+
+// One actor, a node of the actors' owning circular list.
 struct ACTORNODE {
     ACTORNODE* next = nullptr;
     ACTORNODE* prev = nullptr;
@@ -19,8 +21,7 @@ struct ACTORNODE {
 
 class ScriptActors {
 public:
-    ScriptActors();
-    ~ScriptActors();
+    ScriptActors() = default;
     ScriptActors(const ScriptActors&) = delete;
     ScriptActors& operator=(const ScriptActors&) = delete;
 
@@ -36,7 +37,7 @@ public:
     // Every actor idle and no battle command running.
     bool AllIdle() const;
 
-    ACTORNODE* actors = nullptr;  // sentinel
+    OwningList<ACTORNODE> actors;  // sentinel actors.head
     ACTORNODE* lastFound = nullptr;
 };
 

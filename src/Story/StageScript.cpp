@@ -339,36 +339,16 @@ void StageScript::TakeRoute(int32_t choice) {
 }
 
 void ClearActors() {
-    if (gScriptActors == nullptr || gScriptActors->actors == nullptr) return;
-    ACTORNODE* const sentinel = gScriptActors->actors;
-    for (ACTORNODE* actor = sentinel->next; actor != sentinel;) {
-        ACTORNODE* const next = actor->next;
-        gScriptActors->Remove(actor);
-        actor = next;
-    }
+    if (gScriptActors == nullptr) return;
+    for (ACTORNODE* actor : gScriptActors->actors) gScriptActors->Remove(actor);
 }
 
 void ClearStageUnits() {
     ClearActors();
-    if (gPartyUnitGroup != nullptr) {
-        for (LPPLNODE unit = gPartyUnitGroup->units->next; unit != gPartyUnitGroup->units;) {
-            const LPPLNODE next = unit->next;
-            gPartyUnitGroup->RemoveUnit(unit);
-            unit = next;
-        }
-    }
-    if (gAllyUnitGroup != nullptr) {
-        for (LPPLNODE unit = gAllyUnitGroup->sentinel->next; unit != gAllyUnitGroup->sentinel;) {
-            const LPPLNODE next = unit->next;
-            gAllyUnitGroup->RemoveUnit(unit);
-            unit = next;
-        }
-    }
-    if (gEnemyUnitGroup != nullptr) {
-        for (LPENNODE unit = gEnemyUnitGroup->sentinel->next; unit != gEnemyUnitGroup->sentinel;) {
-            const LPENNODE next = unit->next;
-            gEnemyUnitGroup->RemoveUnit(unit);
-            unit = next;
-        }
-    }
+    if (gPartyUnitGroup != nullptr)
+        for (LPPLNODE unit : gPartyUnitGroup->units) gPartyUnitGroup->RemoveUnit(unit);
+    if (gAllyUnitGroup != nullptr)
+        for (LPPLNODE unit : gAllyUnitGroup->units) gAllyUnitGroup->RemoveUnit(unit);
+    if (gEnemyUnitGroup != nullptr)
+        for (LPENNODE unit : gEnemyUnitGroup->units) gEnemyUnitGroup->DismissUnit(unit);
 }

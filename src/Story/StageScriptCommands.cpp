@@ -120,14 +120,9 @@ void StageScript::CmdMoveCamera(ScriptBuffer* buffer) {
         // Both above 100: the camera jumps there, in every state, then glides to the same point.
         x -= 100;
         y -= 100;
-        double cx = x * 56 - 300;
-        double cy = y * 48 - 200;
-        if (cx < 0) cx = 0;
-        else if (cx > map.pixelWidth - 640) cx = map.pixelWidth - 640;
-        if (cy < 0) cy = 0;
-        else if (cy > map.pixelHeight - 480) cy = map.pixelHeight - 480;
-        map.cameraX = cx;
-        map.cameraY = cy;
+        map.cameraX = x * 56 - 300;
+        map.cameraY = y * 48 - 200;
+        map.ClampCamera();
     }
     map.speedOption = speed;
     if (state < SCRIPT_BRANCH_A) SetCameraTarget(x * 56 - 300, y * 48 - 200);

@@ -1,30 +1,33 @@
 #include "Units/AllyUnitGroup.h"
 
-#include "Engine/CircularList.h"
+#include "Engine/Surface.h"
+#include "Units/UnitInspection.h"
 #include "Units/PartyData.h"
 #include "Units/UnitPlacement.h"
+#include "Units/UnitTrace.h"
 
 AllyUnitGroup* gAllyUnitGroup = nullptr;
-
-AllyUnitGroup::AllyUnitGroup() {
-    sentinel = new PLNODE();
-    ListInit(sentinel);
-}
-
-AllyUnitGroup::~AllyUnitGroup() {
-    while (sentinel->next != sentinel) RemoveUnit(sentinel->next);
-    delete sentinel;
-}
 
 void AllyUnitGroup::Update() {}
 
 void AllyUnitGroup::Draw() {}
 
 void AllyUnitGroup::RemoveUnit(LPPLNODE unit) {
-    if (unit == nullptr || unit == sentinel) return;
-    ListUnlink(unit);
-    if (current == unit) current = nullptr;
-    delete unit;
+    units.Erase(unit, current);
+}
+
+LPPLNODE AllyUnitGroup::UnitUnderCursor() {
+    return NearestUnitUnderCursor(units, [](const PLNODE& unit) {
+        const Surface* set = unit.sprites;
+        return set != nullptr && set->GetFrameCount() != 0 ? set->GetFrameHeight(0) : -1;  // nothing to point at
+    });
+}
+
+LPPLNODE AllyUnitGroup::HandleClick() {
+    return InspectUnitUnderCursor(current, [this] { return UnitUnderCursor(); }, 2, [](BattleMenu& menu, LPPLNODE unit) {
+        menu.clickedAlly = unit;
+        menu.clickedEnemy = nullptr;
+    });
 }
 
 void AllyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t facing, int32_t level, int32_t hp,
@@ -55,5 +58,6 @@ void AllyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t faci
     unit->undoCol = col;
     unit->undoRow = row;
     PlaceOnTile(*unit, col, row, OCCUPY_ALLY);
-    ListLinkFirst(sentinel, unit);
+    units.PushFront(unit);
+    TraceUnit("unit", *unit);
 }

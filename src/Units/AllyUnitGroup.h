@@ -1,16 +1,16 @@
 #pragma once
-// The allied unit group: computer-controlled PLNODE units on the player's side, in a
-// circular list with a heap sentinel, newest first.
+// The allied unit group: computer-controlled PLNODE units on the player's side, in an
+// owning circular list, newest first.
 // Minimal for now: the list, the fields and the per-frame calls of the stage frame.
 #include <cstdint>
 
+#include "Engine/CircularList.h"
 #include "Units/EnemyUnitRecord.h"
 #include "Units/PartyUnitRecord.h"
 
 class AllyUnitGroup {
 public:
-    AllyUnitGroup();
-    ~AllyUnitGroup();
+    AllyUnitGroup() = default;
     AllyUnitGroup(const AllyUnitGroup&) = delete;
     AllyUnitGroup& operator=(const AllyUnitGroup&) = delete;
 
@@ -24,8 +24,13 @@ public:
                  int32_t skill2);
     // Unlinks and frees a unit; the caller has taken its occupancy off the map grid.
     void RemoveUnit(LPPLNODE unit);
+    // The allied unit under the battle cursor, or null.
+    LPPLNODE UnitUnderCursor();
+    // The battle menu's inspection: with the left button the unit under the cursor becomes
+    // current and shows its range; a cancel drops it. The inspected unit or null.
+    LPPLNODE HandleClick();
 
-    LPPLNODE sentinel = nullptr;
+    OwningList<PLNODE> units;  // sentinel units.head
     LPPLNODE current = nullptr;
     LPPLNODE friendTarget = nullptr;
     LPENNODE enemyTarget = nullptr;

@@ -3,6 +3,7 @@
 #include "Units/AttackResolution.h"
 
 #include <cstdlib>
+#include <type_traits>
 
 #include "BattleUI/BattleEffects.h"
 #include "Engine/Random.h"
@@ -14,6 +15,7 @@
 #include "Units/CombatModifiers.h"
 #include "Units/CombatTables.h"
 #include "Units/EnemyUnitGroup.h"
+#include "Units/UnitTrace.h"
 #include "Units/MagicTable.h"
 #include "Units/PartyUnitGroup.h"
 #include "Units/Rewards.h"
@@ -104,7 +106,7 @@ void InflictWeaponStatus(const PLNODE& a, Def& d) {
 // slot is taken), 3 in 10 gold, else experience only.
 int8_t RollSpoils(const PLNODE& a) {
     const int n = Rand() % 10;
-    if (n < 3) return a.items[9] != 0 ? REWARD_GOLD : REWARD_ITEM;
+    if (n < 3) return HoldsItem(a.items[9]) ? REWARD_GOLD : REWARD_ITEM;
     if (n < 6) return REWARD_GOLD;
     return REWARD_HIT;
 }
@@ -133,6 +135,16 @@ void StrikeFallenEnemy(ENNODE& d) {
     d.action = ACT_DYING;
 }
 
+// A missed swing ends in the defender's dodge; an enemy that was already down keeps dying
+// instead, as on a hit, so it never stays on the map at 0 HP.
+template <class Def>
+int32_t EndDodge(Def& d, bool wasStanding) {
+    if constexpr (std::is_same_v<Def, ENNODE>) {
+        if (!wasStanding) StrikeFallenEnemy(d);
+    }
+    return 0;
+}
+
 template <const WeaponRules& R, class Att, class Def>
 double CriticalThresholdOf(Att& a) {
     if constexpr (R.critical == CriticalThreshold::Equipment) {
@@ -145,11 +157,21 @@ double CriticalThresholdOf(Att& a) {
     }
 }
 
+// Writes a swing's "attack" line however the resolution ends: the damage dealt, else a miss.
+template <class Att>
+struct SwingTrace {
+    const Att& attacker;
+    int32_t damage = -1;
+    ~SwingTrace() { TraceAttackBy(attacker, damage); }
+};
+
 template <const WeaponRules& R, class Att, class Def>
 int32_t ResolveWeapon(Att& a, Def& d, int8_t kind) {
     if (kind != ATTACK_ORDERED && kind != ATTACK_COUNTER && kind != ATTACK_COMPUTER) return 0;
+    SwingTrace<Att> trace{a};
     const Relation relation = RelationOf(a.facing, d.facing);
     const bool held = IsHeld(d.status);
+    const bool wasStanding = d.hp > 0;
 
     // 1 to 4: the hit value.
     double accuracy = a.agility;
@@ -274,11 +296,11 @@ int32_t ResolveWeapon(Att& a, Def& d, int8_t kind) {
                 }
             }
         } else {
-            if (d.action == ACTION_DODGE) return 0;
+            if (d.action == ACTION_DODGE) return EndDodge(d, wasStanding);
             d.action = ACTION_HIT;
         }
     } else {
-        if (d.action == ACTION_DODGE && (!R.dodgeEndsOnlyWhileAlive || d.hp > 0)) return 0;
+        if (d.action == ACTION_DODGE && (!R.dodgeEndsOnlyWhileAlive || d.hp > 0)) return EndDodge(d, wasStanding);
         d.action = ACTION_HIT;
     }
 
@@ -289,9 +311,9 @@ int32_t ResolveWeapon(Att& a, Def& d, int8_t kind) {
     if (missed) return 0;
 
     // 13: damage and death.
-    const bool wasStanding = d.hp > 0;
     int8_t reward = REWARD_HIT;
     d.hp = AddClamped(d.hp, -static_cast<int64_t>(damage));
+    trace.damage = damage;
     if (d.hp <= 0) {
         if constexpr (R.deathSpoils) {
             if (wasStanding) {
@@ -344,6 +366,7 @@ int32_t ResolveSkillPlEn(PLNODE& a, ENNODE& d, int8_t kind) {
     int32_t damage = AddClamped(Trunc(base * factor), -static_cast<int64_t>(d.maxHp / 200));
     if (damage <= 0) damage = Rand() % 5;
     if (kind == ATTACK_SKILL_PREVIEW) return damage;
+    TraceAttackBy(a, damage);
 
     const bool wasStanding = d.hp > 0;
     int8_t reward = REWARD_HIT;
@@ -415,6 +438,7 @@ int32_t ResolveSkillEnPl(LPENNODE attacker, LPPLNODE defender, int8_t kind) {
             SpawnAt(d, 0, FX_MISS);
             d.facing = Opposite(a.facing);
             d.action = ACTION_DODGE;
+            TraceAttackBy(a, -1);
             return 0;
         }
     }
@@ -435,5 +459,6 @@ int32_t ResolveSkillEnPl(LPENNODE attacker, LPPLNODE defender, int8_t kind) {
         SpawnAt(d, 1, FX_DEATH);
     }
     SpawnNumber(d, damage, 14);
+    TraceAttackBy(a, damage);
     return 0;
 }

@@ -29,13 +29,6 @@ double EquipAbility(const PLNODE* unit, int code, bool asFraction) {
 
 namespace {
 
-// The table cell, or 1.0 (no change) for codes outside it.
-double ElementMultiplier(int32_t attackElement, int32_t defenceColumn) {
-    if (attackElement < 0 || attackElement / 2 >= ELEMENT_ROWS) return 1.0;
-    if (defenceColumn < 0 || defenceColumn >= ELEMENT_COLUMNS) return 1.0;
-    return ElementTable[attackElement / 2][defenceColumn];
-}
-
 template <class Unit>
 void PoisonTick(Unit* unit) {
     if (unit == nullptr || unit->status != STATUS_POISON) return;
@@ -79,13 +72,13 @@ void ExpirePlayerSide(PLNODE& u, int32_t turn) {
 void ApplyElementPlEn(const PLNODE* attacker, const ENNODE* defender, int32_t* damage, int offset) {
     if (attacker == nullptr || defender == nullptr || damage == nullptr) return;
     const int32_t column = CharacterOf(defender->type).element + offset;
-    *damage = Trunc(*damage * ElementMultiplier(attacker->attackElement, column));
+    *damage = Trunc(*damage * ElementFactor(attacker->attackElement, column));
 }
 
 void ApplyElementEnPl(const ENNODE* attacker, const PLNODE* defender, int32_t* damage, int offset) {
     if (attacker == nullptr || defender == nullptr || damage == nullptr) return;
     const int32_t column = ItemInSlot(*defender, 1).element + offset;
-    *damage = Trunc(*damage * ElementMultiplier(CharacterOf(attacker->type).element, column));
+    *damage = Trunc(*damage * ElementFactor(CharacterOf(attacker->type).element, column));
 }
 
 void PoisonTickPl(PLNODE* unit) { PoisonTick(unit); }
@@ -94,17 +87,17 @@ void PoisonTickEn(ENNODE* unit) { PoisonTick(unit); }
 
 void ExpireTurnEffects(int32_t turn) {
     if (gPartyUnitGroup != nullptr) {
-        for (PLNODE* u = gPartyUnitGroup->units->next; u != gPartyUnitGroup->units; u = u->next) {
+        for (PLNODE* u : gPartyUnitGroup->units) {
             ExpirePlayerSide(*u, turn);
         }
     }
     if (gAllyUnitGroup != nullptr) {
-        for (PLNODE* u = gAllyUnitGroup->sentinel->next; u != gAllyUnitGroup->sentinel; u = u->next) {
+        for (PLNODE* u : gAllyUnitGroup->units) {
             ExpirePlayerSide(*u, turn);
         }
     }
     if (gEnemyUnitGroup != nullptr) {
-        for (ENNODE* u = gEnemyUnitGroup->sentinel->next; u != gEnemyUnitGroup->sentinel; u = u->next) {
+        for (ENNODE* u : gEnemyUnitGroup->units) {
             if (u->statusExpiry != 0 && u->statusExpiry == turn) {
                 u->statusExpiry = 0;
                 u->status = STATUS_NONE;

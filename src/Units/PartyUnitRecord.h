@@ -9,6 +9,10 @@ class Surface;
 
 constexpr int UNIT_SKILL_SLOTS = 15;    // at most 14 ids, then the closing 84
 constexpr int UNIT_ITEM_SLOTS = 10;     // 0 weapon, 1 armour, 2 and 3 accessories, 4 to 9 carried
+
+// An item slot holds an item when its id is 1 or more; 0 and the negative ids a damaged save
+// may carry are empty, as the record codec and the roster write-back read them.
+constexpr bool HoldsItem(int32_t itemId) { return itemId >= 1; }
 constexpr int UNIT_TRAIL_LENGTH = 20;   // afterimage positions kept, newest first
 constexpr int UNIT_BUFF_PAIRS = 7;
 
@@ -32,6 +36,16 @@ struct TrailRect {
     int32_t top = 0;
     int32_t right = 0;
     int32_t bottom = 0;
+};
+
+// What wearing one item added to the maxima through its percentage codes (66 and 67), so that
+// taking it off and the write-back to the roster take off exactly that. Memory only; `known`
+// is 0 where nothing was recorded (an item written into its slot directly), and the
+// percentage rule of the equipment change applies there.
+struct WornGain {
+    int32_t maxHp = 0;
+    int32_t maxMp = 0;
+    uint8_t known = 0;
 };
 
 struct PLNODE {
@@ -84,6 +98,7 @@ struct PLNODE {
     int32_t statusExpiry = 0;
     int32_t skills[UNIT_SKILL_SLOTS] = {};  // MagicTable ids, ended by 84
     int32_t items[UNIT_ITEM_SLOTS] = {};
+    WornGain wornGains[UNIT_ITEM_SLOTS] = {};  // by item slot; moves with its item
     int32_t skillCount = 0;
     int32_t chosenBagItem = 0;
     int32_t level = 0;

@@ -5,3 +5,6 @@
 #include <cstdint>
 
 extern int32_t gUnitBusy;
+
+// The units' share of the stage-start reset.
+void ResetUnitsStageState();

@@ -3,6 +3,7 @@
 // the same for the party, enemy and allied groups.
 #include <cstdint>
 
+#include "Stage/GridCodes.h"
 #include "Stage/StageMap.h"
 
 // Adds the group's occupancy code to the tile; nothing without a map or off its grid.
@@ -17,7 +18,7 @@ template <class Node>
 void PlaceOnTile(Node& unit, int32_t col, int32_t row, int32_t occupancy) {
     unit.col = col;
     unit.row = row;
-    unit.x = col * 56 + 28;
-    unit.y = row * 48 + 29;
+    unit.x = TileCentreX(col);
+    unit.y = TileCentreY(row);
     MarkOccupied(col, row, occupancy);
 }

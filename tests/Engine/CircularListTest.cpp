@@ -52,6 +52,20 @@ TEST(OwningListTest, ErasingTheCurrentNodeDuringIterationVisitsTheRest) {
     EXPECT_EQ(gLiveNodes, 4);  // three members and the sentinel
 }
 
+TEST(OwningListTest, ErasingTheCursorsNodeClearsTheCursorOnly) {
+    OwningList<TestNode> list;
+    for (int v = 0; v < 3; ++v) list.PushBack(new TestNode(v));
+    TestNode* current = list.Last();
+    list.Erase(list.First(), current);  // another node: the cursor stays
+    EXPECT_EQ(current, list.Last());
+    list.Erase(current, current);
+    EXPECT_EQ(current, nullptr);
+    TestNode* onHead = nullptr;
+    list.Erase(list.head, onHead);  // the sentinel is never erased
+    EXPECT_EQ(Values(list), (std::vector<int>{1}));
+    EXPECT_EQ(gLiveNodes, 2);
+}
+
 TEST(OwningListTest, UnlinkHandsTheNodeBackAndTeardownFreesTheRest) {
     TestNode* kept = nullptr;
     {
@@ -67,6 +81,16 @@ TEST(OwningListTest, UnlinkHandsTheNodeBackAndTeardownFreesTheRest) {
     EXPECT_EQ(gLiveNodes, 1);
     delete kept;
     EXPECT_EQ(gLiveNodes, 0);
+}
+
+TEST(ListDeleteAllTest, FreesEveryNodeAndTheSentinel) {
+    auto* sentinel = new TestNode();
+    ListInit(sentinel);
+    for (int v = 0; v < 3; ++v) ListLinkFirst(sentinel, new TestNode(v));
+    EXPECT_EQ(gLiveNodes, 4);
+    ListDeleteAll(sentinel);
+    EXPECT_EQ(gLiveNodes, 0);
+    ListDeleteAll<TestNode>(nullptr);
 }
 
 }  // namespace

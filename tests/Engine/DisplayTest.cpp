@@ -234,10 +234,13 @@ TEST_P(DisplayTest, ColorKeyComesFromTheTopLeftPixel) {
     EXPECT_EQ(SetSurfaceColorKey(s, CLR_INVALID), PLAT_OK);
     EXPECT_TRUE(s->hasColorKey);
     EXPECT_EQ(s->colorKey, 0x7001);
-    // A surface that cannot be locked has no colour to give.
+    // A surface that cannot be locked has no colour to give, and no key is set from it.
     s->lost = true;
     EXPECT_EQ(MatchSurfaceColor(s, CLR_INVALID), CLR_INVALID);
     EXPECT_EQ(ReadTopLeftPixel(s), 0u);
+    s->hasColorKey = false;
+    EXPECT_EQ(SetSurfaceColorKey(s, CLR_INVALID), PLAT_ERR_SURFACE_LOST);
+    EXPECT_FALSE(s->hasColorKey);
     PlatReleaseSurface(s);
 }
 

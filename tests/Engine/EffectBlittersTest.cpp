@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -285,6 +286,55 @@ TEST(ColorFilterBlt, Modes) {
                     EXPECT_EQ(temp.At(w, y), 0x2222);
                 }
             }
+    }
+}
+
+// The filter table written out literally, one pixel at a time: channels taken apart with the
+// format's masks, /2 and /4 as shifts, x 0.8 and x 0.5 as truncated double products.
+uint16_t FilterReference(const Format16& f, uint32_t mode, uint16_t p, bool oddColumn) {
+    const int r = Red(f, p), g = Green(f, p), b = Blue(f, p), gMax = f.pixel.greenMax;
+    auto by = [](int v, double k) { return static_cast<int>(v * k); };
+    const int q = oddColumn ? 1 : 2;  // the striped modes: /2 on odd columns, /4 on even
+    switch (mode) {
+    case 0: return Pack(f, r, g, b);
+    case 1: return Pack(f, r, g >> q, b >> q);
+    case 2: return Pack(f, r >> q, g, b >> q);
+    case 3: return Pack(f, r >> q, g >> q, b);
+    case 4: return oddColumn ? Pack(f, r >> 1, g >> 1, b >> 1) : Pack(f, r, g, b);
+    case 5: return Pack(f, r, by(g, 0.8), by(b, 0.8));
+    case 6: return Pack(f, by(r, 0.8), g, by(b, 0.8));
+    case 7: return Pack(f, by(r, 0.8), by(g, 0.8), b);
+    case 8: return Pack(f, by(r, 0.8), by(g, 0.8), by(b, 0.8));
+    case 9: return Pack(f, r >> 1, g >> 1, b >> 1);
+    case 10: return Pack(f, std::min(3 * r, 31), std::min(3 * g, gMax), std::min(3 * b, 31));
+    case 20: return Pack(f, by(r, 0.5), by(g, 0.5), by(b, 0.5));
+    default: return 0;
+    }
+}
+
+// Every mode on noise, in every format, against the reference; the RGB 555 source also has
+// bit 15 set, which no mode may carry over (each pixel is taken apart and rebuilt).
+TEST(ColorFilterBlt, EveryModeMatchesTheTableOnNoise) {
+    for (const Format16* f : kAllFormats) {
+        SCOPED_TRACE(f->name);
+        UseFormat(*f);
+        TestSurface src(37, 3, *f);
+        src.Noise(17, true);
+        if (f == &kRgb555)
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 37; ++x) src.Set(x, y, src.At(x, y) | 0x8000);
+        for (uint32_t mode : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 20u, 11u, 19u}) {
+            SCOPED_TRACE("mode " + std::to_string(mode));
+            TestSurface temp(40, 3, *f);
+            ColorFilterBlt(mode, PlatRect{2, 0, 37, 3}, temp, src);
+            int wrong = 0;
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 35; ++x)
+                    if (temp.At(x, y) != FilterReference(*f, mode, src.At(x + 2, y), x % 2 == 1) && ++wrong < 4)
+                        ADD_FAILURE() << "pixel " << x << "," << y << ": " << temp.At(x, y) << " from "
+                                      << src.At(x + 2, y);
+            EXPECT_EQ(wrong, 0);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Engine/BlendKernels.h"
+#include "Engine/CircularList.h"
 #include "Engine/Display.h"
 #include "Engine/PixelEffects.h"
 #include "Engine/Surface.h"
@@ -77,13 +78,8 @@ public:
     }
     ~PictureEnv() {
         std::filesystem::current_path(oldCwd_);
-        // Tests delete their Surfaces first; anything left is only unlinked here.
-        while (gSurfaceList->next != gSurfaceList) {
-            SFNODE* node = gSurfaceList->next;
-            gSurfaceList->next = node->next;
-            delete node;
-        }
-        delete gSurfaceList;
+        // Tests delete their Surfaces first; the nodes of anything left go with the list.
+        ListDeleteAll(gSurfaceList);
         gSurfaceList = nullptr;
         PlatReleaseSurface(lpBuffer);
         lpBuffer = nullptr;

@@ -202,6 +202,45 @@ TEST_F(WaveSoundTest, CreatesBuffersAndEstimatesLength) {
     }
 }
 
+TEST_F(WaveSoundTest, RatesNoSoundBufferPlaysAreRefused) {
+    // A 1,500-byte wave at 1 Hz once became 252 MB of converted samples.
+    struct Case {
+        uint32_t rate;
+        bool loads;
+    } cases[] = {{1, false}, {99, false}, {100, true}, {200000, true}, {200001, false}, {400000000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        const std::string name = "rate" + std::to_string(c.rate) + ".wav";
+        ASSERT_TRUE(SaveWave(root() / name, WaveSpec{c.rate, 1, 16}, Pcm(1500)));
+        testing::internal::CaptureStderr();
+        WaveSound* s = CreateWaveSound(device_, name.c_str(), 2);
+        PlatSoundBuffer* b = LoadStaticBuffer(device_, name.c_str());
+        const std::string diagnostics = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s != nullptr, c.loads);
+        EXPECT_EQ(b != nullptr, c.loads);
+        EXPECT_EQ(diagnostics.find(name + ": a sample rate of " + std::to_string(c.rate) + " Hz") != std::string::npos,
+                  !c.loads);
+        DestroyWaveSound(s);
+        if (b != nullptr) PlatReleaseSoundBuffer(b);
+    }
+}
+
+TEST_F(WaveSoundTest, MappingWithoutAViewLeavesNoPointerIntoFreedBytes) {
+    std::string name = WriteTone("tone.wav", 500);
+    WaveFormatRecord format;
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(&format);
+    uint32_t size = 0;
+    ASSERT_TRUE(MapWaveFile(name.c_str(), &format, &data, &size, nullptr));
+    EXPECT_EQ(size, 22050u);
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(format.bytes, nullptr);
+    std::vector<uint8_t>* view = nullptr;
+    ASSERT_TRUE(MapWaveFile(name.c_str(), &format, &data, &size, &view));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(data, view->data() + 44);
+    delete view;
+}
+
 TEST_F(WaveSoundTest, CopiesAreUsedInTurnAndTheOldestIsCut) {
     WaveSound* s = CreateWaveSound(device_, WriteTone("hit.wav", 200).c_str(), 3);
     ASSERT_NE(s, nullptr);

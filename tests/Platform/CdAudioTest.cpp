@@ -83,6 +83,39 @@ TEST_F(CdAudioTest, PrefersTheListedExtensionsInOrder) {
     PlatCdClose(id);
 }
 
+TEST_F(CdAudioTest, RatesAndChannelsNoDevicePlaysCountAsMissing) {
+    // These once stalled the game for seconds at each replay while they were converted. Their
+    // byte-rate fields say 1,000 bytes a second, so each lasts whole seconds by its header.
+    auto save = [&](const char* name, WaveSpec spec, size_t bytes) {
+        WaveChunk fmt = WaveFmtChunk(spec);
+        fmt.bytes[8] = 0xE8;  // 1000
+        fmt.bytes[9] = 0x03;
+        fmt.bytes[10] = fmt.bytes[11] = 0;
+        const auto image = WriteRiffWave({fmt, WaveDataChunk(std::vector<uint8_t>(bytes, 1))});
+        testsupport::WriteFile(root() / "Music" / name, std::string(image.begin(), image.end()));
+    };
+    save("Track08.wav", WaveSpec{400000000, 2, 16}, 4000);
+    save("Track09.wav", WaveSpec{402000000, 3, 16}, 57);  // 101 bytes in all
+    save("Track10.wav", WaveSpec{22050, 9, 16}, 3600);
+    uint32_t id = PlatCdOpen();
+    ASSERT_NE(id, 0u);
+    testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    for (uint32_t track : {8u, 9u, 10u}) {
+        uint32_t sectors = 0;
+        EXPECT_FALSE(PlatCdTrackLength(id, track, &sectors)) << track;
+        EXPECT_FALSE(PlatCdPlay(id, track, 0, 75)) << track;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    for (const char* name : {"Track08.wav: audio of 400000000 Hz", "Track09.wav", "Track10.wav"}) {
+        const size_t at = diagnostics.find(name);
+        EXPECT_NE(at, std::string::npos) << name;
+        EXPECT_EQ(diagnostics.find(name, at + 1), std::string::npos) << "one line for " << name;
+    }
+    PlatCdClose(id);
+}
+
 TEST_F(CdAudioTest, PlayRangeRunsWithTheVirtualClock) {
     PlatCdSetTrackModel({{9, 750}});
     uint32_t id = PlatCdOpen();

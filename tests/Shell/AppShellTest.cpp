@@ -93,6 +93,46 @@ TEST_F(AppShellTest, InputLossIsRecoveredWithoutMotionOrClick) {
     EXPECT_EQ(gMouseLeft, 0u);
 }
 
+// Presses and releases that both fall between two polls (a short tap) still give one click:
+// pressed at the next poll, released at the one after; a release and press while held give
+// a release and then a new click.
+TEST_F(AppShellTest, ClicksShorterThanAFrameAreNotLost) {
+    Start("2 down left\n2 up left\n4 down right\n6 up right\n6 down right\n8 down left\n8 up left\n8 down left\n");
+    std::vector<int> left, right;
+    std::vector<uint32_t> levels;
+    for (int frame = 1; frame <= 9; ++frame) {
+        Frame();
+        left.push_back(LeftClicked() ? frame : 0);
+        right.push_back(RightClicked() ? frame : 0);
+        levels.push_back(gMouseLeft);
+    }
+    EXPECT_EQ(left, (std::vector<int>{0, 2, 0, 0, 0, 0, 0, 8, 0}));
+    EXPECT_EQ(levels, (std::vector<uint32_t>{0, 0x80, 0, 0, 0, 0, 0, 0x80, 0x80}));
+    EXPECT_EQ(right, (std::vector<int>{0, 0, 0, 4, 0, 0, 7, 0, 0}));
+}
+
+// When the window is no longer in the foreground the mouse cannot be taken back: the poll
+// returns the failure with no motion and the last buttons, and the next activation takes it.
+TEST_F(AppShellTest, ReacquiringFailsWhileTheWindowIsInTheBackground) {
+    Start("1 down left\n2 activate 0\n2 lose-input\n2 move 5 5\n2 up left\n4 activate 1\n5 move 1 2\n");
+    Frame();
+    ASSERT_EQ(gMouseLeft, 0x80u);
+    PlatBeginFrame();
+    EXPECT_EQ(PollMouse(), PLAT_INPUT_FAILED);
+    PlatEndFrame();
+    EXPECT_EQ(gMouseDX, 0);
+    EXPECT_EQ(gMouseLeft, 0x80u);
+    EXPECT_EQ(MainWndProc(gMainWnd, PLAT_MSG_ACTIVATE, 0, 0), 1);
+    Frame();  // 3: inactive
+    PlatBeginFrame();  // 4: active again; the release made in the background is read
+    EXPECT_EQ(MainWndProc(gMainWnd, PLAT_MSG_ACTIVATE, 1, 0), 1);
+    EXPECT_EQ(PollMouse(), PLAT_INPUT_OK);
+    PlatEndFrame();
+    EXPECT_EQ(gMouseLeft, 0u);
+    Frame();
+    EXPECT_EQ(gMouseDX, 1);
+}
+
 // Inactive, the mouse is given up: polls report no motion and keep the buttons.
 TEST_F(AppShellTest, ActivationAcquiresAndReleasesTheMouse) {
     Start("1 down left\n2 move 9 9\n3 move 2 0\n");

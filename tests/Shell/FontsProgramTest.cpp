@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "Engine/FatalError.h"
 #include "TestSupport.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(FontsProgramTest, MissingFontSheetsEndTheProgramAfterTheMessage) {
         if (name.rfind("hf", 0) == 0 || name.rfind("ef-", 0) == 0) fs::remove(entry.path());
     }
     const auto result = Run();
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, EXIT_AFTER_FATAL_ERROR);
     EXPECT_NE(result.err.find("Fail to load Hangul font."), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("Fail to load English font."), std::string::npos) << result.err;
     EXPECT_NE(Trace().find(" teardown"), std::string::npos) << Trace();

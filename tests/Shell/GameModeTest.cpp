@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "BattleUI/BattleMenu.h"
-#include "BattleUI/CharInfoScreen.h"
-#include "BattleUI/MagicEffects.h"
 #include "Engine/Display.h"
 #include "Engine/FatalError.h"
 #include "Engine/FrameClock.h"
@@ -24,7 +22,6 @@
 #include "Shell/GameMode.h"
 #include "ShellTestEnv.h"
 #include "Stage/StageEnd.h"
-#include "Stage/StageReset.h"
 #include "Stage/StageScene.h"
 #include "Stage/StageSequence.h"
 #include "Stage/StageView.h"
@@ -35,7 +32,6 @@
 #include "Story/TitleMenu.h"
 #include "Story/WorldMap.h"
 #include "Units/PartyData.h"
-#include "Units/UnitBusy.h"
 
 namespace {
 
@@ -361,39 +357,6 @@ TEST_F(GameModeTest, LostPrimaryIsRestoredBeforeTheModeStep) {
     GameFrame();
     EXPECT_FALSE(PlatIsSurfaceLost(lpPrimary));
     EXPECT_FALSE(PlatIsSurfaceLost(lpBuffer));
-}
-
-TEST(GameMode, ResetStageGlobals) {
-    gStageOverride = 4;
-    gFrameDelta = 33;
-    gEndCountdown = 2000;
-    gStageEndKind = 3;
-    gSequenceBusy = 1;
-    gPanelOffset[0] = gPanelOffset[1] = 280;
-    gPanelSpeed[0] = gPanelSpeed[1] = 190;
-    gSequenceLoadOpen = 1;
-    gQuakeTimer = 50;
-    gTranslucentRate = 0.1;
-    gUnitBusy = 1;
-    gSpellWaves = SpellWaves{1, 2, 3};
-    gPopupGrowth = 5.5;
-    gInfoBlinkTimer = 700;
-    gScriptBranch = 31;
-    ResetStageGlobals();
-    EXPECT_EQ(gStageOverride, 0);
-    EXPECT_EQ(gFrameDelta, 0u);
-    EXPECT_EQ(gEndCountdown, 0);
-    EXPECT_EQ(gStageEndKind, 0);
-    EXPECT_EQ(gSequenceBusy, 0);
-    EXPECT_EQ(gPanelOffset[0] + gPanelOffset[1] + gPanelSpeed[0] + gPanelSpeed[1], 0);
-    EXPECT_EQ(gSequenceLoadOpen, 0);
-    EXPECT_EQ(gQuakeTimer, 0);
-    EXPECT_DOUBLE_EQ(gTranslucentRate, -0.1);
-    EXPECT_EQ(gUnitBusy, 0);
-    EXPECT_EQ(gSpellWaves.sinceLast + gSpellWaves.untilNext + gSpellWaves.count, 0);
-    EXPECT_EQ(gPopupGrowth, 0.0);
-    EXPECT_EQ(gInfoBlinkTimer, 0);
-    EXPECT_EQ(gScriptBranch, 30);
 }
 
 }  // namespace

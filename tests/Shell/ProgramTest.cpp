@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/FatalError.h"
 #include "TestSupport.h"
 
 namespace {
@@ -101,12 +102,13 @@ TEST_F(ProgramTest, ClicksWalkTheCampaign) {
 }
 
 // A fatal error while starting (no font sheets here) shows its box; the program ends as
-// soon as the message loop runs, through the teardown, before any frame.
+// soon as the message loop runs, through the teardown, before any frame, and its exit status
+// says that it failed.
 TEST_F(ProgramTest, FatalErrorAtStartEndsTheProgram) {
     const fs::path empty = dir_ / "empty";
     fs::create_directories(empty);
     const auto result = Run(empty, {{"TAVRENIX_FRAMES", "30"}});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.exitCode, EXIT_AFTER_FATAL_ERROR) << result.err;
     EXPECT_NE(result.err.find("Tavrenix: Fail to load Hangul font."), std::string::npos) << result.err;
     const auto lines = Lines(testsupport::ReadFile(trace()));
     EXPECT_TRUE(HasLine(lines, "0 fatal Fail to load Hangul font.")) << testsupport::ReadFile(trace());

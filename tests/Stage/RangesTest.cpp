@@ -331,6 +331,28 @@ TEST_F(RangeMapTest, AdjacentAndMagicRangesKeepTheUsersTile) {
     }
 }
 
+TEST_F(RangeMapTest, EverySetUpButMagicAndSkillsResetsTheAreaPreview) {
+    // After a spell preview of area 3 a movement range must preview one tile, not 25.
+    Open(5, 5);
+    PLNODE unit;
+    const std::pair<const char*, std::function<void()>> setUps[] = {
+        {"move", [&] { map.InitMoveTile(2, 2, 2); }},
+        {"range", [&] { map.InitRangeTile(2, 2, 1); }},
+        {"reach", [&] { map.InitReachTile(2, 2, 1); }},
+        {"reach exact", [&] { map.InitReachTileExact(2, 2, 1); }},
+        {"attack", [&] { map.InitAttackTile(2, 2, 3, 1, 0); }},
+        {"adjacent", [&] { map.InitAdjacentTile(2, 2, 0); }},
+        {"off the map", [&] { map.InitMoveTile(9, 9, 2); }},
+    };
+    for (const auto& [name, setUp] : setUps) {
+        map.InitMagicTile(2, 2, 1, 3, 0);
+        ASSERT_EQ(gPreviewShape, 3);
+        map.ClearDirectionTable();
+        setUp();
+        EXPECT_EQ(gPreviewShape, 0) << name;
+    }
+}
+
 TEST_F(RangeMapTest, StartsOffTheMapOrWithoutGridsFillNothing) {
     Open(4, 3);
     PLNODE unit;

@@ -199,12 +199,12 @@ TEST(StageMap, LoadingTheSameStageTwiceKeepsOneSetAndTheCamera) {
     StageMap map;
     map.LoadStage(38);
     const int surfaces = SurfaceCount();
-    map.cameraX = 17;
-    map.cameraY = 3;
+    map.cameraX = 17;  // 12 x 10 tiles: the camera ranges over 0..32 by 0
+    map.cameraY = 0;
     map.LoadStage(38);
     EXPECT_EQ(SurfaceCount(), surfaces);
     EXPECT_DOUBLE_EQ(map.cameraX, 17);
-    EXPECT_DOUBLE_EQ(map.cameraY, 3);
+    EXPECT_DOUBLE_EQ(map.cameraY, 0);
     EXPECT_EQ(map.mapGrid[9][11], 0);  // the fixture's wall in the last tile
     EXPECT_EQ(map.mapGrid[0][0], 1);
     EXPECT_EQ(map.transeInfo[1][1], 3);

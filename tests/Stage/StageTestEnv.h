@@ -17,6 +17,7 @@
 #include "Platform/Settings.h"
 #include "Stage/ByteGrid.h"
 #include "Stage/StageMap.h"
+#include "Stage/StageReset.h"
 #include "Stage/StageScene.h"
 #include "Stage/StageView.h"
 #include "Stage/TurnPhase.h"
@@ -36,14 +37,14 @@ inline uint16_t& At(VideoSurface* s, int x, int y) {
     return reinterpret_cast<uint16_t*>(s->pixels + static_cast<std::size_t>(y) * s->pitch)[x];
 }
 
-inline void ResetStageState() {
+// The stage-start reset, and the battle state a stage begins in.
+inline void ResetStageEnvState() {
+    ResetStageGlobals();
     gBattleCommand = BCMD_NONE;
     gFastScroll = 0;
     gTurnPhase = PHASE_PARTY;
-    gFrameDelta = 0;
     gZoomState = ZOOM_OFF;
     gSpellSnapshotPending = 0;
-    gTranslucentRate = -0.1;
 }
 
 class StageEnv {
@@ -59,7 +60,7 @@ public:
             EXPECT_TRUE(WriteStageSceneFiles(root()));
         }
         std::filesystem::current_path(root());
-        ResetStageState();
+        ResetStageEnvState();
     }
     ~StageEnv() {
         std::filesystem::current_path(oldCwd_);
@@ -68,7 +69,7 @@ public:
         unsetenv("TAVRENIX_PIXEL_FORMAT");
         unsetenv("TAVRENIX_TRACE");
         PlatReloadSettings();
-        ResetStageState();
+        ResetStageEnvState();
     }
     StageEnv(const StageEnv&) = delete;
     StageEnv& operator=(const StageEnv&) = delete;

@@ -37,12 +37,9 @@ bool DecideAtTurn() {
 }
 
 template <typename Node>
-Node* Append(Node* sentinel) {
+Node* Append(OwningList<Node>& units) {
     auto* unit = new Node();
-    unit->prev = sentinel->prev;
-    unit->next = sentinel;
-    sentinel->prev->next = unit;
-    sentinel->prev = unit;
+    units.PushBack(unit);
     return unit;
 }
 
@@ -103,8 +100,8 @@ protected:
 
 TEST_F(TurnPhaseTest, PhasesCycleThroughTheBannersIntoANewTurn) {
     PLNODE* member = AddMember(5, 5);
-    PLNODE* ally = Append(gAllyUnitGroup->sentinel);
-    ENNODE* enemy = Append(gEnemyUnitGroup->sentinel);
+    PLNODE* ally = Append(gAllyUnitGroup->units);
+    ENNODE* enemy = Append(gEnemyUnitGroup->units);
     gTurnPhase = PHASE_PARTY;
 
     gStageMap->showRange = 1;
@@ -217,7 +214,7 @@ TEST_F(TurnPhaseTest, WornItemsRegenerateThePartyOnly) {
     full->items[2] = full->items[3] = 27;  // HP 5 twice
     full->maxHp = 100;
     full->hp = 100;
-    PLNODE* ally = Append(gAllyUnitGroup->sentinel);
+    PLNODE* ally = Append(gAllyUnitGroup->units);
     ally->items[2] = 217;
     ally->maxHp = 95;
     ally->hp = 10;

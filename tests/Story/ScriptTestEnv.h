@@ -19,6 +19,7 @@
 #include "ScriptAssembler.h"
 #include "Stage/StageEnd.h"
 #include "Stage/StageMap.h"
+#include "Stage/StageReset.h"
 #include "Stage/StageSequence.h"
 #include "StageTree.h"
 #include "Story/StageScript.h"
@@ -54,10 +55,8 @@ protected:
         ASSERT_EQ(InitDisplay(640, 480, 16), 1);
         std::filesystem::current_path(tree_->path());
         gMouseLeft = gMouseRight = gMouseLeftPrev = gMouseRightPrev = 0;
-        gFrameDelta = 0;
+        ResetStageGlobals();
         gBattleCommand = BCMD_NONE;
-        gSequenceBusy = 0;
-        gScriptBranch = 30;
         gRouteChoice = 0;
         gDialogueSpaceLock = 0;
         gStage = 1;

@@ -40,14 +40,23 @@ TEST(StageProgram, NewGameRunsTheFirstStagesScriptIntoItsBattle) {
     EXPECT_EQ(log.find(" fatal "), std::string::npos) << log;
     EXPECT_EQ(log.find("script-error"), std::string::npos) << log;
 
-    // In this order: the stage starts, its map loads, the cut-scene waits, the opening panels,
+    // In this order: the stage starts, its map loads, its music plays, the cut-scene waits, the opening panels,
     // the pre-battle state, the click's battle start, the battle.
     std::size_t at = 0;
-    for (const char* event : {" mode 7 6\n", " stage 1\n", " script 21\n", " sequence 1\n", " script 26\n",
+    for (const char* event : {" mode 7 6\n", " stage 1\n", " cd play 4\n", " script 21\n", " sequence 1\n", " script 26\n",
                               " sequence 2\n", " script 23\n"}) {
         const std::size_t found = log.find(event, at);
         ASSERT_NE(found, std::string::npos) << event << " after " << at << "\n" << log;
         at = found;
+    }
+    // The script's two party members joined on their tiles once the map was loaded.
+    const std::size_t stage = log.find(" stage 1\n");
+    for (const char* member : {" unit party 0 3 10\n", " unit party 1 3 12\n"}) {
+        const std::size_t found = log.find(member);
+        EXPECT_NE(found, std::string::npos) << member << "\n" << log;
+        if (found != std::string::npos) {
+            EXPECT_GT(found, stage) << member;
+        }
     }
     // The battle runs on: the stage does not end, and the script stays in it.
     EXPECT_EQ(log.find(" script ", at + 1), std::string::npos) << log;

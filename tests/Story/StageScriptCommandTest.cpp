@@ -53,6 +53,26 @@ TEST_F(ScriptTest, CameraJumpsWhenBothNumbersAreAbove100) {
     }
 }
 
+TEST_F(ScriptTest, CameraStaysOnTheMapBeforeAMapAndAcrossMapChanges) {
+    // A jump before any map, then a jump to stage 1's far corner (312, 480) and a change to
+    // stage 30, whose largest camera is (32, 0).
+    Start("camera 150 150 0\nload_map 1\ncamera 117 120 0\nload_map 30\n");
+    for (int frame = 0; frame < 6; ++frame) {
+        Frame();
+        const StageMap& map = *gStageMap;
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_GE(map.cameraX, 0);
+        EXPECT_GE(map.cameraY, 0);
+        EXPECT_LE(map.cameraX, map.MaxCameraX());
+        EXPECT_LE(map.cameraY, map.MaxCameraY());
+        EXPECT_LE(map.targetX, map.MaxCameraX());
+        EXPECT_LE(map.targetY, map.MaxCameraY());
+    }
+    EXPECT_EQ(gStageMap->pixelWidth, 672);
+    EXPECT_EQ(gStageMap->cameraX, 32);
+    EXPECT_EQ(gStageMap->cameraY, 0);
+}
+
 TEST_F(ScriptTest, SayShowsTheLineOnlyBelowState30) {
     struct Case {
         const char* say;
@@ -102,17 +122,17 @@ TEST_F(ScriptTest, UnitsGoOnTheirTilesWithTheirSidesMark) {
         "walk_actor 0 0 3 1 99 0\n"
         "add_actor 1 1 3 2\n");
     Frames(12);
-    ASSERT_NE(gPartyUnitGroup->units->next, gPartyUnitGroup->units);
-    const LPPLNODE member = gPartyUnitGroup->units->next;
-    EXPECT_EQ(member->next, gPartyUnitGroup->units);
+    ASSERT_NE(gPartyUnitGroup->units.head->next, gPartyUnitGroup->units.head);
+    const LPPLNODE member = gPartyUnitGroup->units.head->next;
+    EXPECT_EQ(member->next, gPartyUnitGroup->units.head);
     EXPECT_EQ(member->col, 2);
     EXPECT_EQ(member->row, 3);
     EXPECT_EQ(member->facing, 4);
     EXPECT_EQ(gStageMap->mapGrid[3][2], 1 + OCCUPY_PARTY);
 
-    const LPENNODE enemy = gEnemyUnitGroup->sentinel->next;
-    ASSERT_NE(enemy, gEnemyUnitGroup->sentinel);
-    EXPECT_EQ(enemy->next, gEnemyUnitGroup->sentinel);
+    const LPENNODE enemy = gEnemyUnitGroup->units.head->next;
+    ASSERT_NE(enemy, gEnemyUnitGroup->units.head);
+    EXPECT_EQ(enemy->next, gEnemyUnitGroup->units.head);
     EXPECT_EQ(enemy->type, 20);
     EXPECT_EQ(enemy->maxHp, 30);
     EXPECT_EQ(enemy->dropItem, 7);
@@ -123,18 +143,18 @@ TEST_F(ScriptTest, UnitsGoOnTheirTilesWithTheirSidesMark) {
     EXPECT_EQ(enemy->skills[1], 84);  // skill 2 is 0
     EXPECT_EQ(gStageMap->mapGrid[6][5], 1 + OCCUPY_ENEMY);
 
-    const LPPLNODE ally = gAllyUnitGroup->sentinel->next;
-    ASSERT_NE(ally, gAllyUnitGroup->sentinel);
-    EXPECT_EQ(ally->next, gAllyUnitGroup->sentinel);
+    const LPPLNODE ally = gAllyUnitGroup->units.head->next;
+    ASSERT_NE(ally, gAllyUnitGroup->units.head);
+    EXPECT_EQ(ally->next, gAllyUnitGroup->units.head);
     EXPECT_EQ(ally->hp, 1);       // HP 0 becomes 1
     EXPECT_EQ(ally->aiType, 4);   // AI 0 becomes 4 for allies
     EXPECT_EQ(ally->skills[1], 13);
     EXPECT_EQ(gStageMap->mapGrid[8][7], 1 + OCCUPY_ALLY);
 
     // Only the last actor is on the map and in the table.
-    ACTORNODE* actor = gScriptActors->actors->next;
-    ASSERT_NE(actor, gScriptActors->actors);
-    EXPECT_EQ(actor->next, gScriptActors->actors);
+    ACTORNODE* actor = gScriptActors->actors.head->next;
+    ASSERT_NE(actor, gScriptActors->actors.head);
+    EXPECT_EQ(actor->next, gScriptActors->actors.head);
     EXPECT_EQ(actor->col, 1);
     EXPECT_EQ(actor->row, 1);
 
@@ -154,6 +174,7 @@ TEST_F(ScriptTest, SoundSnowAndMusic) {
     for (int i = 0; i < 2; ++i) {
         const int32_t y = Rand() % 480;  // y is drawn first
         const int32_t x = Rand() % 640;
+        for (int draw = 0; draw < 3; ++draw) Rand();  // the flake's cell and drift
         char line[64];
         std::snprintf(line, sizeof line, " effect %d %d %d 0\n", FX_SNOW, x, y);
         EXPECT_TRUE(TraceHas(line)) << line;

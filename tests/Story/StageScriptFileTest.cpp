@@ -109,8 +109,8 @@ TEST_F(ScriptTest, SampleScriptsPlayIntoTheirBattles) {
         StageScript& script = Build(stage);
         for (int i = 0; i < 200 && script.state != SCRIPT_BATTLE; ++i) Frame(16, i % 4 == 3);
         EXPECT_EQ(script.state, SCRIPT_BATTLE);
-        EXPECT_NE(gPartyUnitGroup->units->next, gPartyUnitGroup->units);
-        EXPECT_NE(gEnemyUnitGroup->sentinel->next, gEnemyUnitGroup->sentinel);
+        EXPECT_NE(gPartyUnitGroup->units.head->next, gPartyUnitGroup->units.head);
+        EXPECT_NE(gEnemyUnitGroup->units.head->next, gEnemyUnitGroup->units.head);
         EXPECT_EQ(gStageMap->cols, StageDefTable[stage].cols);
         EXPECT_FALSE(TraceHas("script-error")) << Trace();
         EXPECT_FALSE(TraceHas("fatal")) << Trace();

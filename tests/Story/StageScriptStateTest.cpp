@@ -13,11 +13,7 @@ namespace {
 
 using scripttest::ScriptTest;
 
-int ActorCount() {
-    int count = 0;
-    for (ACTORNODE* a = gScriptActors->actors->next; a != gScriptActors->actors; a = a->next) ++count;
-    return count;
-}
+int ActorCount() { return static_cast<int>(gScriptActors->actors.Count()); }
 
 // Each skipping state passes over tokens whose operands and texts hold its own target code;
 // only the real token of that code ends the skip, and the token after it is read next.
@@ -48,7 +44,7 @@ TEST_F(ScriptTest, SkippingStatesPassOverWholeTokens) {
         ASSERT_TRUE(RunUntil(c.after, 20));
         EXPECT_EQ(script.busy, 0);
         EXPECT_EQ(gDialogueBox->lineText, nullptr);  // no skipped line was shown
-        EXPECT_EQ(gPartyUnitGroup->units->next, gPartyUnitGroup->units);
+        EXPECT_TRUE(gPartyUnitGroup->units.Empty());
         if (c.after == SCRIPT_RUN) {
             EXPECT_EQ(gCdTrack, 8);
         }
@@ -78,9 +74,9 @@ TEST_F(ScriptTest, OutcomeBranchRunsItsOwnBlock) {
         gScriptBranch = c.branch;
         script.state = gScriptBranch;  // as the victory fade hands the stage back
         ASSERT_TRUE(RunUntil(SCRIPT_END, 40));
-        LPPLNODE first = gPartyUnitGroup->units->next;
-        ASSERT_NE(first, gPartyUnitGroup->units);
-        EXPECT_EQ(first->next, gPartyUnitGroup->units);  // one member: the other block's stayed out
+        LPPLNODE first = gPartyUnitGroup->units.head->next;
+        ASSERT_NE(first, gPartyUnitGroup->units.head);
+        EXPECT_EQ(first->next, gPartyUnitGroup->units.head);  // one member: the other block's stayed out
         EXPECT_EQ(first->type, c.type);
         EXPECT_EQ(gStageMap->mapGrid[c.row][c.col], 1 + 20);
         EXPECT_EQ(gCdTrack, c.track);
@@ -183,7 +179,7 @@ TEST_F(ScriptTest, NextSceneClearsTheActorsAndRunsTheNextMapsBlock) {
     EXPECT_EQ(gStageMap->cols, 17);  // stage 1's map
     EXPECT_EQ(gCdTrack, 8);
     ASSERT_EQ(ActorCount(), 1);
-    EXPECT_EQ(gScriptActors->actors->next->col, 3);
+    EXPECT_EQ(gScriptActors->actors.head->next->col, 3);
     EXPECT_EQ(gDialogueBox->lineText, nullptr);
     EXPECT_EQ(script.busy, 0);
 }

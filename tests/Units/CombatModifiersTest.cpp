@@ -1,5 +1,7 @@
 #include "Units/CombatModifiers.h"
 
+#include <climits>
+
 #include "CombatFixture.h"
 #include "Units/CharacterTable.h"
 #include "Units/ElementTable.h"
@@ -56,12 +58,28 @@ TEST_F(CombatModifiersTest, ElementOfPartyAttackAgainstEnemyType) {
         {28, 7, 8},      // 8.4 truncated
         {24, 100, 50},   // 24 against 24: 0.5
         {99, 100, 100},  // not an element: unchanged
+        {25, 100, 100},  // odd codes are no elements either (row 12 would give 50)
+        {-2, 100, 100},
     };
     for (const Case& c : cases) {
         a->attackElement = c.attackElement;
         int32_t damage = c.damage;
         ApplyElementPlEn(a, d, &damage, 0);
         EXPECT_EQ(damage, c.expected) << "element " << c.attackElement;
+    }
+    // Odd defence codes and those past 30 (the table's zero columns 32 and 33) change nothing.
+    a->attackElement = 24;
+    for (int offset : {1, 8, 9, 20}) {
+        int32_t damage = 100;
+        ApplyElementPlEn(a, d, &damage, offset);
+        EXPECT_EQ(damage, 100) << "defence code " << 24 + offset;
+    }
+    ENNODE* enemy = AddEnemy(0);
+    PLNODE* bare = AddMember(0);  // no armour: defence code 28
+    for (int offset : {1, 4, 5}) {
+        int32_t damage = 100;
+        ApplyElementEnPl(enemy, bare, &damage, offset);
+        EXPECT_EQ(damage, 100) << "defence code " << 28 + offset;
     }
 }
 
@@ -113,16 +131,23 @@ TEST_F(CombatModifiersTest, PoisonShowsItsNumberOverTheUnitAndSparesTheHealthy) 
     u->hp = 100;
     PoisonTickPl(u);
     EXPECT_EQ(u->hp, 100);
-    EXPECT_EQ(combat::gCombatEffectCount, 0);
+    EXPECT_EQ(EffectCount(), 0);
 
     u->status = STATUS_POISON;
     PoisonTickPl(u);
-    ASSERT_EQ(combat::gCombatEffectCount, 1);
-    const combat::EffectRecord& e = combat::gCombatEffects[0];
+    ASSERT_EQ(EffectCount(), 1);
+    const EFFECTNODE& e = *Effects()[0];
     EXPECT_EQ(e.kind, FX_NUMBER);
-    EXPECT_EQ(e.value, 30);
+    EXPECT_STREQ(e.digits, "30");
+    EXPECT_EQ(e.value, 0);  // the damage style
     EXPECT_EQ(e.x, 2 * 56 + 28);
     EXPECT_EQ(e.y, 3 * 48 + 29 - 60 + 14);
+
+    // A position far off every map places the number at the saturated edge, not past it.
+    u->y = -3e9;
+    PoisonTickPl(u);
+    ASSERT_EQ(EffectCount(), 2);
+    EXPECT_EQ(Effects()[1]->y, INT32_MIN);
 }
 
 TEST_F(CombatModifiersTest, ExpiryTakesOffBuffsAndStatusesEndingThisTurn) {

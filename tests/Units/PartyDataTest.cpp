@@ -2,6 +2,7 @@
 // retry restores, the skill list append and the treasure count.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 #include "Engine/Treasure.h"
@@ -150,6 +151,22 @@ TEST_F(PartyData, WriteBackTakesOffEveryBuffPair) {
     EXPECT_EQ(u.bonusMagicResistance, 2);
     EXPECT_EQ(u.bonusAgility, 3);
     EXPECT_EQ(PartyRoster[5].movement, 5);
+}
+
+TEST_F(PartyData, WriteBackSaturatesAbsurdBuffs) {
+    PLNODE u = Member();
+    u.movement = 6;
+    u.bonusAttack = INT32_MAX;
+    u.buffs[BUFF_ATTACK] = {5, INT32_MIN};
+    u.buffs[BUFF_MOVEMENT] = {5, INT32_MAX};
+    WriteBackToRoster(&u);
+    EXPECT_EQ(u.bonusAttack, INT32_MAX);
+    EXPECT_EQ(PartyRoster[5].movement, 6 - INT32_MAX);
+    u = Member();
+    u.movement = -10;
+    u.buffs[BUFF_MOVEMENT] = {5, INT32_MAX};
+    WriteBackToRoster(&u);
+    EXPECT_EQ(PartyRoster[5].movement, INT32_MIN);
 }
 
 TEST_F(PartyData, WriteBackOfATypeWithoutSlotChangesNothing) {

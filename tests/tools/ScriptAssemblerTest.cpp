@@ -95,9 +95,19 @@ TEST(ScriptAssembler, DisassemblyAssemblesBackToTheSameBytes) {
     // The listing of a whole file shows its Korean text and notes a count that disagrees.
     Bytes file = ScriptFileBytes(streams[0]);
     EXPECT_NE(DisassembleScript(file).find("say 0 2 0 0 \"적이 다가온다.^모두 준비해라!#\"\n"), std::string::npos);
-    file[0] += 10;
-    EXPECT_EQ(DisassembleScript(file).rfind("# the count says", 0), 0u);
+    // A count larger or smaller than the file, and bytes past it, survive the round trip.
+    for (int change : {10, -3, -static_cast<int>(file[0])}) {
+        Bytes changed = file;
+        changed[0] = static_cast<uint8_t>(changed[0] + change);
+        const std::string text = DisassembleScript(changed);
+        EXPECT_EQ(text.rfind("# the count says", 0), 0u);
+        const ScriptAsmResult back = AssembleScript(text);
+        ASSERT_TRUE(back.ok) << back.error << "\n" << text;
+        EXPECT_EQ(ScriptFileBytes(back.tokens, back.count), changed) << text;
+    }
     EXPECT_EQ(DisassembleScript({1, 0}), "# no token count\n");
+    EXPECT_FALSE(AssembleScript(".count\n").ok);
+    EXPECT_FALSE(AssembleScript(".count \"x\"\n").ok);
 }
 
 TEST(ScriptAssembler, ProgramsAssembleAndList) {

@@ -1,5 +1,6 @@
 // The sample tree's sounds: every effect of the table that has a file name, a few voices and
-// three short music tracks, all generated (tones, sweeps and noise).
+// every music track that the scenes and the sample scripts ask for, all generated (tones,
+// sweeps and noise).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -46,10 +47,20 @@ bool WriteSampleSounds(const std::filesystem::path& root) {
     }
     const double C = 261.63, D = 293.66, E = 329.63, G = 392.00, A = 440.00, Hi = 523.25;
     // Title (23), market (3), ending (13): eight seconds each.
-    return WriteTrack(root, 23, {C, E, G, Hi, G, E, C, 0, D, G, A, G, E, D, C, 0,
-                                                 C, E, G, Hi, A, G, E, 0, D, E, D, C, G, E, C, 0}) &&
-           WriteTrack(root, 3, {G, E, G, A, G, E, D, 0, E, G, A, Hi, A, G, E, 0,
-                                G, E, G, A, G, E, D, 0, E, D, C, D, E, 0, C, 0}) &&
-           WriteTrack(root, 13, {Hi, G, E, C, D, E, G, 0, A, G, E, D, C, 0, C, 0,
-                                 Hi, A, G, E, G, A, Hi, 0, G, E, D, C, D, C, 0, 0});
+    if (!WriteTrack(root, 23, {C, E, G, Hi, G, E, C, 0, D, G, A, G, E, D, C, 0,
+                               C, E, G, Hi, A, G, E, 0, D, E, D, C, G, E, C, 0}) ||
+        !WriteTrack(root, 3, {G, E, G, A, G, E, D, 0, E, G, A, Hi, A, G, E, 0,
+                              G, E, G, A, G, E, D, 0, E, D, C, D, E, 0, C, 0}) ||
+        !WriteTrack(root, 13, {Hi, G, E, C, D, E, G, 0, A, G, E, D, C, 0, C, 0,
+                               Hi, A, G, E, G, A, Hi, 0, G, E, D, C, D, C, 0, 0}))
+        return false;
+    // The battles of the sample stages (4, 6) and the game over (5, also stage 2's): low,
+    // slower figures in a minor key.
+    const double A3 = 220.00, B3 = 246.94, C4 = 261.63, D4 = 293.66, E4 = 329.63, F4 = 349.23;
+    return WriteTrack(root, 4, {A3, C4, E4, A3, C4, E4, D4, C4, B3, D4, F4, B3, D4, F4, E4, D4,
+                                A3, C4, E4, A3, C4, E4, F4, E4, D4, C4, B3, C4, A3, 0, A3, 0}) &&
+           WriteTrack(root, 5, {E4, D4, C4, B3, A3, 0, A3, 0, F4, E4, D4, C4, B3, 0, B3, 0,
+                                E4, D4, C4, B3, C4, D4, B3, 0, A3, B3, C4, B3, A3, 0, 0, 0}) &&
+           WriteTrack(root, 6, {D4, D4, F4, D4, E4, E4, C4, 0, D4, D4, F4, A3, E4, D4, C4, 0,
+                                B3, D4, F4, E4, D4, C4, B3, 0, A3, C4, E4, D4, C4, B3, A3, 0});
 }

@@ -114,12 +114,22 @@ int FindMnemonic(const std::string& name) {
     return -1;
 }
 
-// One line into bytes; false with the error.
-bool AssembleLine(const std::vector<Word>& words, ByteWriter& out, std::string& error) {
+// One line into bytes (or the file's declared count); false with the error.
+bool AssembleLine(const std::vector<Word>& words, ByteWriter& out, std::optional<uint32_t>& count,
+                  std::string& error) {
     const Word& head = words[0];
     if (head.quoted) {
         error = "a line starts with a mnemonic, not a text";
         return false;
+    }
+    if (head.text == ".count") {
+        const auto value = words.size() == 2 && !words[1].quoted ? ParseNumber(words[1].text) : std::nullopt;
+        if (!value) {
+            error = ".count needs one number";
+            return false;
+        }
+        count = value;
+        return true;
     }
     if (head.text == ".byte" || head.text == ".word") {
         const bool isByte = head.text == ".byte";
@@ -251,7 +261,7 @@ ScriptAsmResult AssembleScript(std::string_view text) {
         ++lineNo;
         std::vector<Word> words;
         std::string error;
-        if (!SplitLine(line, words, error) || (!words.empty() && !AssembleLine(words, out, error))) {
+        if (!SplitLine(line, words, error) || (!words.empty() && !AssembleLine(words, out, result.count, error))) {
             result.error = "line " + std::to_string(lineNo) + ": " + error;
             return result;
         }
@@ -261,9 +271,9 @@ ScriptAsmResult AssembleScript(std::string_view text) {
     return result;
 }
 
-std::vector<uint8_t> ScriptFileBytes(const std::vector<uint8_t>& tokens) {
+std::vector<uint8_t> ScriptFileBytes(const std::vector<uint8_t>& tokens, std::optional<uint32_t> count) {
     ByteWriter out;
-    out.U32(static_cast<uint32_t>(tokens.size())).Bytes(tokens);
+    out.U32(count.value_or(static_cast<uint32_t>(tokens.size()))).Bytes(tokens);
     return out.data();
 }
 
@@ -274,7 +284,7 @@ bool WriteScriptFile(const std::filesystem::path& path, std::string_view text, s
         return false;
     }
     ByteWriter out;
-    out.Bytes(ScriptFileBytes(result.tokens));
+    out.Bytes(ScriptFileBytes(result.tokens, result.count));
     if (out.SaveTo(path)) return true;
     if (error != nullptr) *error = "cannot write " + path.string();
     return false;
@@ -329,10 +339,16 @@ std::string DisassembleScript(const std::vector<uint8_t>& file) {
     if (file.size() < 4) return "# no token count\n";
     const uint32_t declared = file[0] | file[1] << 8 | file[2] << 16 | static_cast<uint32_t>(file[3]) << 24;
     const std::size_t held = file.size() - 4;
-    std::string out;
-    if (declared != held) {
-        out += "# the count says " + std::to_string(declared) + " token bytes, the file holds " +
-               std::to_string(held) + "\n";
+    if (declared == held) return DisassembleTokens(file.data() + 4, held);
+    // A count that disagrees is kept, and so is every byte: the tokens it covers, then the
+    // bytes after it, which the game never reads.
+    std::string out = "# the count says " + std::to_string(declared) + " token bytes, the file holds " +
+                      std::to_string(held) + "\n.count " + std::to_string(declared) + "\n";
+    const std::size_t played = declared < held ? declared : held;
+    out += DisassembleTokens(file.data() + 4, played);
+    if (played < held) {
+        out += "# past the count\n";
+        AppendBytes(out, file.data() + 4 + played, held - played);
     }
-    return out + DisassembleTokens(file.data() + 4, declared < held ? declared : held);
+    return out;
 }

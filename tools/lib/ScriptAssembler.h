@@ -10,6 +10,7 @@
 //   battle 0
 //   .word 40                          # raw bytes, for streams no mnemonic writes
 //   .byte 6 0 255
+//   .count 12                         # the file's token count, when it is not the bytes' own
 //
 // Mnemonics are the command and state names in lower case (load_map ... cd_track, setup,
 // wait, run, battle, end, wait_actors, pre_battle, state27..state29, branch_a, branch_b,
@@ -17,6 +18,7 @@
 // ASCII and Hangul syllables, stored as Johab; \" \\ and \xHH (a raw byte) are its escapes.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,17 +31,19 @@ extern const char* const ScriptMnemonicTable[SCRIPT_CODE_COUNT];
 struct ScriptAsmResult {
     bool ok = false;
     std::vector<uint8_t> tokens;  // the token stream, without the file's count
+    std::optional<uint32_t> count;  // a .count line's value: the count the file declares
     std::string error;            // "line N: what", when not ok
 };
 
 ScriptAsmResult AssembleScript(std::string_view text);
-// The ".sct" file: the 32-bit token count, then the tokens.
-std::vector<uint8_t> ScriptFileBytes(const std::vector<uint8_t>& tokens);
+// The ".sct" file: the 32-bit token count (the tokens' own unless given), then the tokens.
+std::vector<uint8_t> ScriptFileBytes(const std::vector<uint8_t>& tokens, std::optional<uint32_t> count = std::nullopt);
 // Assembles the text and writes the file (folders created); false with the error otherwise.
 bool WriteScriptFile(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
 
 // The text form of a whole ".sct" file; AssembleScript of it gives the same tokens back, the
-// malformed parts as .word and .byte lines. A file shorter than its count is listed as far as
-// it goes, with a comment.
+// malformed parts as .word and .byte lines. A count that is not the file's own is kept as a
+// .count line with a comment, and bytes past the count follow as .byte lines, so every file of
+// four bytes or more assembles back to itself.
 std::string DisassembleScript(const std::vector<uint8_t>& file);
 std::string DisassembleTokens(const uint8_t* tokens, std::size_t size);
