@@ -299,6 +299,33 @@ struct DodgeAvx2 {
     }
 };
 
+// The same arithmetic as DodgeAvx2 on 32 lanes, with M looked up in one word permute (the 32
+// multipliers fill one register).
+struct DodgeAvx512 {
+    using V = __m512i;
+    static constexpr int kLanes = 32;
+    V table;
+    [[gnu::target("avx512f,avx512bw")]] DodgeAvx512() {
+        alignas(64) uint16_t m[32];
+        for (int k = 0; k < 32; ++k) m[k] = DodgeMultiplier(k);
+        table = _mm512_load_si512(m);
+    }
+    [[gnu::target("avx512f,avx512bw")]] static V Load(const uint8_t* p) { return _mm512_loadu_si512(p); }
+    [[gnu::target("avx512f,avx512bw")]] static void Store(uint8_t* p, V v) { _mm512_storeu_si512(p, v); }
+    template <int Shift>
+    [[gnu::target("avx512f,avx512bw")]] V Channel(V s, V d) const {
+        const V mask = _mm512_set1_epi16(31);
+        const V sc = _mm512_and_si512(_mm512_srli_epi16(s, Shift), mask);
+        const V dc = _mm512_and_si512(_mm512_srli_epi16(d, Shift), mask);
+        const V q = _mm512_mulhrs_epi16(_mm512_slli_epi16(dc, 5), _mm512_permutexvar_epi16(sc, table));
+        return _mm512_slli_epi16(_mm512_min_epi16(q, mask), Shift);
+    }
+    template <int Red, int Green>
+    [[gnu::target("avx512f,avx512bw")]] V Pixels(V s, V d) const {
+        return _mm512_or_si512(_mm512_or_si512(Channel<Red>(s, d), Channel<Green>(s, d)), Channel<0>(s, d));
+    }
+};
+
 // The exact rule for the row ends: floor((64 D + t) / 2t) = floor(32 D / t + 1/2).
 inline int DodgeChannel(int s, int d) { return std::min(31, (64 * d + 32 - s) / (2 * (32 - s))); }
 
@@ -330,6 +357,11 @@ template <bool Is565>
 [[gnu::target("avx2")]] void DodgeRowsAvx2(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height,
                                            int32_t srcPitch) {
     DODGE_ROWS(DodgeAvx2)
+}
+template <bool Is565>
+[[gnu::target("avx512f,avx512bw")]] void DodgeRowsAvx512(uint8_t* dst, const uint8_t* src, int32_t width,
+                                                         int32_t height, int32_t srcPitch) {
+    DODGE_ROWS(DodgeAvx512)
 }
 #undef DODGE_ROWS
 #endif
@@ -395,7 +427,9 @@ void ClippedGroupForm(uint8_t* dst, const uint8_t* src, int32_t width, int32_t h
 template <bool Is565>
 void DodgeP6Form(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height, int32_t srcPitch, const BlitParams&) {
 #if defined(__x86_64__) || defined(__i386__)
-    if (VectorUnitsAvx2())
+    if (VectorUnitsAvx512())
+        DodgeRowsAvx512<Is565>(dst, src, width, height, srcPitch);
+    else if (VectorUnitsAvx2())
         DodgeRowsAvx2<Is565>(dst, src, width, height, srcPitch);
     else
         DodgeRowsSse2<Is565>(dst, src, width, height, srcPitch);

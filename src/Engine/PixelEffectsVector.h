@@ -124,6 +124,9 @@ void WithVecFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask, cons
 // turn it off to run the plain build on the same machine).
 bool VectorUnitsAvx2();
 void AllowVectorUnitsAvx2(bool allowed);
+// The same for the 512-bit forms (AVX-512 BW; only where AVX2 runs too).
+bool VectorUnitsAvx512();
+void AllowVectorUnitsAvx512(bool allowed);
 
 #if defined(__x86_64__) || defined(__i386__)
 template <typename Body>

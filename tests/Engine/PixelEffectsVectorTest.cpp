@@ -1,4 +1,4 @@
-// The plain and the AVX2 builds of the vector loops give the same pixels.
+// The plain, the AVX2 and the 512-bit builds of the vector loops give the same pixels.
 #include "Engine/PixelEffectsVector.h"
 
 #include <gtest/gtest.h>
@@ -67,9 +67,10 @@ TEST(VectorUnits, PlainAndAvx2BuildsAgree) {
         gBlendKernels = kernels.get();
         for (const auto& [name, effect] : effects) {
             SCOPED_TRACE(std::string(f->name) + " " + name);
-            std::vector<uint16_t> results[2];
-            for (int plain = 0; plain < 2; ++plain) {
-                AllowVectorUnitsAvx2(plain == 0);
+            std::vector<uint16_t> results[3];
+            for (int plain = 0; plain < 3; ++plain) {
+                AllowVectorUnitsAvx512(plain == 0);
+                AllowVectorUnitsAvx2(plain < 2);
                 TestSurface src(64, 16, *f), canvas(640, 480, *f);
                 src.Noise(61);
                 canvas.Noise(62);
@@ -77,8 +78,10 @@ TEST(VectorUnits, PlainAndAvx2BuildsAgree) {
                 effect(src, canvas);
                 results[plain] = canvas.Pixels();
             }
+            AllowVectorUnitsAvx512(true);
             AllowVectorUnitsAvx2(true);
-            EXPECT_EQ(results[0], results[1]);
+            EXPECT_EQ(results[0], results[2]);
+            EXPECT_EQ(results[1], results[2]);
         }
         gBlendKernels = nullptr;
     }
