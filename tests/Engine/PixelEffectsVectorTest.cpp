@@ -60,6 +60,15 @@ TEST(VectorUnits, PlainAndAvx2BuildsAgree) {
          }},
         {"DodgeBlt", [](auto s, auto c) { gBlendKernels->DodgeBlt(c->pixels, s->pixels, 3, 2, 57, 7, s->pitch); }},
         {"AlphaBlt", [](auto s, auto c) { gBlendKernels->AlphaBlt(c->pixels, s->pixels, 3, 2, 57, 7, s->pitch, 13); }},
+        {"ColorKeyAlphaBlt",
+         [](auto s, auto c) { gBlendKernels->ColorKeyAlphaBlt(c->pixels, s->pixels, 3, 2, 60, 7, s->pitch, 29, 0x0421); }},
+        {"ColorKeyBlt", [](auto s, auto c) { gBlendKernels->ColorKeyBlt(c->pixels, s->pixels, 1, 2, 36, 7, s->pitch, 0x0421); }},
+        {"DarkenBlt", [](auto s, auto c) { gBlendKernels->DarkenBlt(c->pixels, s->pixels, 3, 2, 64, 7, s->pitch); }},
+        {"ScreenBlt clipped", [](auto s, auto c) {
+             gBlendKernels->SetPitch(640, 40);
+             gBlendKernels->ScreenBlt(c->pixels, s->pixels, 3, 2, 62, 7, s->pitch);
+             gBlendKernels->SetPitch(640, 640);
+         }},
     };
     for (const Format16* f : kAllFormats) {
         UseFormat(*f);
