@@ -454,8 +454,8 @@ struct Wide<KeyCopyOp> {
 template <typename Op>
 constexpr bool kHasWide = requires(const BlitParams& p) { Wide<Op>{p}; };
 
-// Rows of `width` pixels (a whole number of groups) by the wide rule; a row's last part is
-// read and written through a lane mask.
+// Rows of `width` pixels (a whole number of groups) by the wide rule, in the pieces of
+// WidePieces, each read and written through a lane mask.
 template <typename Op>
 WIDE void WideRows(uint8_t* dst, intptr_t dstPitch, const uint8_t* src, intptr_t srcPitch, int32_t width, int32_t height,
                    const BlitParams& params) {
@@ -463,14 +463,11 @@ WIDE void WideRows(uint8_t* dst, intptr_t dstPitch, const uint8_t* src, intptr_t
     for (int32_t j = 0; j < height; ++j) {
         uint8_t* d = dst + j * dstPitch;
         const uint8_t* s = src + j * srcPitch;
-        int32_t i = 0;
-        for (; i + 32 <= width; i += 32)
-            _mm512_storeu_si512(d + 2 * i, op(_mm512_loadu_si512(s + 2 * i), _mm512_loadu_si512(d + 2 * i)));
-        if (i < width) {
-            const __mmask32 m = (__mmask32{1} << (width - i)) - 1;
+        WidePieces(d, width, [&](int32_t i, int32_t n) PV_WIDE_BODY {
+            const __mmask32 m = n == 32 ? ~__mmask32{0} : (__mmask32{1} << n) - 1;
             const W sv = _mm512_maskz_loadu_epi16(m, s + 2 * i), dv = _mm512_maskz_loadu_epi16(m, d + 2 * i);
             _mm512_mask_storeu_epi16(d + 2 * i, m, op(sv, dv));
-        }
+        });
     }
 }
 #undef WIDE

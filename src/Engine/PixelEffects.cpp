@@ -124,8 +124,8 @@ WIDE inline __mmask32 LaneMask(int32_t n) { return n >= 32 ? ~__mmask32{0} : (__
 template <bool Is555>
 WIDE void MaskedRowWide(uint8_t* d, const uint8_t* s, const int8_t* cells, int32_t w, int16_t alpha) {
     const W a = _mm512_set1_epi16(alpha);
-    for (int32_t i = 0; i < w; i += 32) {
-        const __mmask32 m = LaneMask(w - i);
+    WidePieces(d, w, [&](int32_t i, int32_t n) PV_WIDE_BODY {
+        const __mmask32 m = LaneMask(n);
         const W sv = _mm512_maskz_loadu_epi16(m, s + 2 * i), dv = _mm512_maskz_loadu_epi16(m, d + 2 * i);
         __mmask32 behind = 0;
         if (cells != nullptr) {
@@ -135,18 +135,18 @@ WIDE void MaskedRowWide(uint8_t* d, const uint8_t* s, const int8_t* cells, int32
         }
         const W out = _mm512_mask_mov_epi16(sv, behind, BlendWide<Is555>(sv, dv, a));
         _mm512_mask_storeu_epi16(d + 2 * i, m & _mm512_test_epi16_mask(sv, sv), out);  // black leaves d
-    }
+    });
 }
 
 template <bool Is555>
 WIDE void CrossFadeRowWide(uint8_t* d, const uint8_t* p, const uint8_t* b, int32_t w, int16_t level) {
     const W a = _mm512_set1_epi16(level);
-    for (int32_t i = 0; i < w; i += 32) {
-        const __mmask32 m = LaneMask(w - i);
+    WidePieces(d, w, [&](int32_t i, int32_t n) PV_WIDE_BODY {
+        const __mmask32 m = LaneMask(n);
         const W pv = _mm512_maskz_loadu_epi16(m, p + 2 * i), bv = _mm512_maskz_loadu_epi16(m, b + 2 * i);
         const W out = _mm512_mask_mov_epi16(bv, _mm512_test_epi16_mask(pv, pv), BlendWide<Is555>(pv, bv, a));
         _mm512_mask_storeu_epi16(d + 2 * i, m, out);
-    }
+    });
 }
 #undef WIDE
 #endif
