@@ -1,12 +1,19 @@
 #include "BattleUI/BattleMenu.h"
 
 #include "Engine/InputState.h"
+#include "Engine/Surface.h"
 
 BattleMenu* gBattleMenu = nullptr;
 double gPopupGrowth = 0;
 
-BattleMenu::BattleMenu() = default;
-BattleMenu::~BattleMenu() = default;
+BattleMenu::BattleMenu() {
+    // Until the menu loads all its pictures, a missing notice picture only leaves the notice
+    // undrawn.
+    noticePicture = new Surface(".\\Common\\Spr\\msgbox.kvb", 1);
+    if (noticePicture->GetSurface() == nullptr) DeleteSurface(noticePicture);
+}
+
+BattleMenu::~BattleMenu() { DeleteSurface(noticePicture); }
 
 int8_t BattleMenu::HandleInput() {
     cursorX += gMouseDX;
@@ -28,6 +35,8 @@ int8_t BattleMenu::HandleInput() {
     return scroll;
 }
 
-void BattleMenu::Draw() {}
+void BattleMenu::Draw() {
+    if (noticeKind != 0) DrawNotice();
+}
 
 void BattleMenu::Reset() { menuState = MENU_IDLE; }

@@ -42,6 +42,8 @@ public:
     void AdvancePhase();
     // Opens or extends a notice (experience, finds, stage rewards).
     void PostNotice(int8_t kind, int32_t a, int32_t b, int32_t c, int32_t value);
+    // Draws and ages the open notice (BattleNoticeDraw.cpp).
+    void DrawNotice();
 
     int32_t cursorX = 300;
     int32_t cursorY = 240;
@@ -55,6 +57,7 @@ public:
     LPENNODE hoveredEnemy = nullptr;
     LPENNODE clickedEnemy = nullptr;
     LPPLNODE actingUnit = nullptr;
+    Surface* noticePicture = nullptr;  // ".\Common\Spr\msgbox.kvb"
 };
 
 extern BattleMenu* gBattleMenu;

@@ -3,6 +3,8 @@
 // BCMD_CHAR_INFO. Minimal for now.
 #include <cstdint>
 
+class Surface;
+
 class CharInfoScreen {
 public:
     CharInfoScreen();
@@ -14,6 +16,8 @@ public:
     void Draw();
     // Moves items in and out of a member's ten slots; 1 done, 0 refused.
     int ChangeEquipment(int rosterSlot, int itemId, int position, int8_t operation);
+
+    Surface* itemIconSheet = nullptr;  // ".\Common\Hinfo\itm.kvb", 34x34 icons, 18 a row
 };
 
 extern CharInfoScreen* gCharInfoScreen;
