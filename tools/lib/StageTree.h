@@ -23,9 +23,10 @@ inline constexpr int32_t kTileFrameHeight = 26;
 inline constexpr int32_t kTileFrameCount = 50;
 
 // Writes the pictures that the stage map's constructor and the stage scene load: the range
-// tiles, the first stage name, the condition strips, the banner, the work surface
-// (".\Tavrenix\Backgrd\bstage001.kvb", 660 x 500 until stage 1's files replace it), the
-// five loading pictures and the loading bar.
+// tiles, the first stage name, the condition panels, the banner, the notice box, the game-over
+// picture, the work surface (".\Tavrenix\Backgrd\bstage001.kvb", 660 x 500 until stage 1's
+// files replace it), the five loading pictures and the loading bar with the menu highlights
+// (StagePictures.h).
 bool WriteStageSceneFiles(const std::filesystem::path& root);
 
 // The grids a stage gets by default: terrain 1 everywhere but a wall in the last tile, and
