@@ -189,7 +189,7 @@ protected:
 
     Outcome Resolved(Pair pair, int8_t kind = ATTACK_COMPUTER) {
         Prepare();
-        combat::gCombatEffectCount = 0;
+        ClearEffects();
         Outcome got;
         const int32_t before = pair == Pair::PlEn || pair == Pair::EnEn ? enemy->hp : target->hp;
         switch (pair) {
@@ -390,7 +390,7 @@ TEST_F(WornCodeTest, SpoilsRollOfAKill) {
             member->items[9] = slotNineTaken ? 30 : 0;
             enemy->dropItem = 31;
             Srand(seed);
-            combat::gCombatEffectCount = 0;
+            ClearEffects();
             ResolveAttackPlEn(member, enemy, ATTACK_ORDERED);
             ASSERT_EQ(enemy->action, ACT_DYING);
             ASSERT_NE(LastNotice(), nullptr);
