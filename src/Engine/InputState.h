@@ -34,6 +34,13 @@ extern uint32_t gMouseLeftPrev, gMouseRightPrev;
 
 int IsKeyDown(int virtualKey);
 
+// A screen's cursor moved by this frame's motion and kept within low..high. The sum is taken
+// in 64 bits, so no motion, however large, can overflow it.
+inline int32_t MovedCursor(int32_t position, int32_t delta, int32_t low, int32_t high) {
+    const int64_t moved = static_cast<int64_t>(position) + delta;
+    return static_cast<int32_t>(moved < low ? low : moved > high ? high : moved);
+}
+
 // A click is a press edge: down this frame, up the frame before.
 inline bool LeftClicked() { return gMouseLeft != 0 && gMouseLeftPrev == 0; }
 inline bool RightClicked() { return gMouseRight != 0 && gMouseRightPrev == 0; }

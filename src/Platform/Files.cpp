@@ -3,9 +3,12 @@
 #include "Platform/Files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -103,5 +106,49 @@ bool PlatReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& bytes)
     bool ok = !std::ferror(f);
     std::fclose(f);
     if (!ok) bytes.clear();
+    return ok;
+}
+
+bool PlatReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& text, std::string& error,
+                         bool* missing) {
+    text.clear();
+    if (missing) *missing = false;
+    // Opened without blocking, so that a FIFO with no writer cannot hold the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (missing) *missing = errno == ENOENT;
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok) {
+        error = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+        ok = false;
+    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        error = "larger than " + std::to_string(maxBytes) + " bytes";
+        ok = false;
+    }
+    // The size is checked again while reading: the file may grow after the check.
+    char chunk[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::strerror(errno);
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
+            error = "larger than " + std::to_string(maxBytes) + " bytes";
+            ok = false;
+        } else {
+            text.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    if (!ok) text.clear();
     return ok;
 }

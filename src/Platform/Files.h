@@ -2,6 +2,7 @@
 // One resolver for every data path the game names: backslashes become '/', a leading ".\"
 // is the current folder, and a component missing with its exact case is matched
 // case-insensitively (data folders copied from Windows discs).
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -18,3 +19,9 @@ bool PlatFileExists(const std::string& gamePath);
 bool PlatDirectoryExists(const std::string& gamePath);
 // The whole file; false when it cannot be read.
 bool PlatReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& bytes);
+// A settings file named on this machine (no game path): only a regular file of at most
+// maxBytes is read, so a device, a FIFO or a folder never reads for ever. False with the
+// reason in `error` ("not a regular file", "larger than N bytes", the system's error) and
+// *missing set when there is no such file.
+bool PlatReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& text, std::string& error,
+                         bool* missing = nullptr);

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "Platform/Headless.h"
@@ -145,11 +146,21 @@ bool PlatKeyDown(int virtualKey) {
     return virtualKey == 0x0D && keys[SDL_SCANCODE_KP_ENTER];
 }
 
+namespace {
+
+// Motion piles up between reads; the sums saturate rather than wrap.
+void Accumulate(int32_t& sum, int32_t delta) {
+    const int64_t v = static_cast<int64_t>(sum) + delta;
+    sum = static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
+
+}  // namespace
+
 void PlatInputMotion(int32_t dx, int32_t dy, int32_t wheel) {
     if (!gState.acquired) return;  // a device not acquired sees nothing
-    gState.dx += dx;
-    gState.dy += dy;
-    gState.wheel += wheel;
+    Accumulate(gState.dx, dx);
+    Accumulate(gState.dy, dy);
+    Accumulate(gState.wheel, wheel);
 }
 
 void PlatInputButton(int index, bool down) {

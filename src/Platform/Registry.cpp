@@ -3,12 +3,17 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "Platform/Files.h"
+
 namespace {
+
+constexpr std::size_t kMaxRegistryBytes = std::size_t(1) << 20;
 
 std::string RegistryPath() {
     if (const char* p = std::getenv("TAVRENIX_REGISTRY"); p && *p) return p;
@@ -40,8 +45,15 @@ PlatRegResult PlatReadRegistry(const char* keyPath, const char* name, char* buff
     if (!keyPath || !name) return PLAT_REG_NOT_FOUND;
     std::string path = RegistryPath();
     if (path.empty()) return PLAT_REG_NOT_FOUND;
-    std::ifstream in(path);
-    if (!in) return PLAT_REG_NOT_FOUND;
+    std::string text, error;
+    bool missing = false;
+    if (!PlatReadRegularFile(path, kMaxRegistryBytes, text, error, &missing)) {
+        // A file that is not there is simply no key; anything else is worth a line.
+        if (!missing)
+            std::fprintf(stderr, "Tavrenix: registry file %s: %s\n", path.c_str(), error.c_str());
+        return PLAT_REG_NOT_FOUND;
+    }
+    std::istringstream in(text);
     bool inKey = false;
     for (std::string line; std::getline(in, line);) {
         std::string t = Trim(line);

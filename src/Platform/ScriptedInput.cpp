@@ -7,10 +7,14 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "Platform/Files.h"
 #include "Platform/Internal.h"
 #include "Platform/Window.h"
 
 namespace {
+
+constexpr int64_t kMaxMove = 65535;
+constexpr std::size_t kMaxScriptBytes = std::size_t(64) << 20;  // a few million events
 
 std::vector<ScriptEvent> gEvents;  // sorted by frame, file order kept within a frame
 size_t gNext = 0;
@@ -48,8 +52,10 @@ std::string ParseEvent(const std::vector<std::string>& w, ScriptEvent& ev) {
     if (name == "move") {
         if (auto e = want(2); !e.empty()) return e;
         int64_t dx, dy;
-        if (!ParseInt(w[2], INT32_MIN, INT32_MAX, dx) || !ParseInt(w[3], INT32_MIN, INT32_MAX, dy))
-            return "move needs two whole numbers";
+        // A frame's motion from a real mouse is a few hundred units; the bound keeps every sum
+        // the game makes of it far from overflowing.
+        if (!ParseInt(w[2], -kMaxMove, kMaxMove, dx) || !ParseInt(w[3], -kMaxMove, kMaxMove, dy))
+            return "move needs two whole numbers from -65535 to 65535";
         ev.kind = ScriptEventKind::Move;
         ev.a = int32_t(dx);
         ev.b = int32_t(dy);
@@ -134,18 +140,12 @@ void PlatLoadInputScript() {
     gEvents.clear();
     gNext = 0;
     if (path.empty()) return;
-    std::vector<uint8_t> bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        std::fprintf(stderr, "Tavrenix: TAVRENIX_INPUT: cannot read %s\n", path.c_str());
+    std::string text;
+    std::string error;
+    if (!PlatReadRegularFile(path, kMaxScriptBytes, text, error)) {
+        std::fprintf(stderr, "Tavrenix: TAVRENIX_INPUT: cannot read %s: %s\n", path.c_str(), error.c_str());
         std::exit(2);
     }
-    std::string text;
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
-    std::fclose(f);
-    std::string error;
     if (!ParseInputScript(text, gEvents, error)) {
         std::fprintf(stderr, "Tavrenix: TAVRENIX_INPUT %s: %s\n", path.c_str(), error.c_str());
         std::exit(2);

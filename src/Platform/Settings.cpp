@@ -59,6 +59,8 @@ void Load() {
         else BadSetting("TAVRENIX_PIXEL_FORMAT", f, "565, 555 or bgr565");
     }
     gSettings.frames = Number("TAVRENIX_FRAMES");
+    // A limit of 0 frames would mean no limit at all; unset is the way to ask for that.
+    if (gSettings.frames && *gSettings.frames == 0) BadSetting("TAVRENIX_FRAMES", "0", "a frame count from 1");
     gSettings.seed = Number("TAVRENIX_SEED");
     if (const char* v = Env("TAVRENIX_INPUT")) gSettings.inputPath = v;
     if (const char* v = Env("TAVRENIX_DUMP")) gSettings.dumpDir = v;

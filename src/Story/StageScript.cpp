@@ -350,5 +350,5 @@ void ClearStageUnits() {
     if (gAllyUnitGroup != nullptr)
         for (LPPLNODE unit : gAllyUnitGroup->units) gAllyUnitGroup->RemoveUnit(unit);
     if (gEnemyUnitGroup != nullptr)
-        for (LPENNODE unit : gEnemyUnitGroup->units) gEnemyUnitGroup->RemoveUnit(unit);
+        for (LPENNODE unit : gEnemyUnitGroup->units) gEnemyUnitGroup->DismissUnit(unit);
 }

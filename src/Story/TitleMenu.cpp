@@ -1,7 +1,5 @@
 #include "Story/TitleMenu.h"
 
-#include <algorithm>
-
 #include "Engine/Display.h"
 #include "Engine/GameState.h"
 #include "Engine/InputState.h"
@@ -16,8 +14,8 @@ TitleMenu::TitleMenu() {
 }
 
 void TitleMenu::Frame() {
-    cursorX = std::clamp(cursorX + gMouseDX, 0, 639);
-    cursorY = std::clamp(cursorY + gMouseDY, 0, 479);
+    cursorX = MovedCursor(cursorX, gMouseDX, 0, 639);
+    cursorY = MovedCursor(cursorY, gMouseDY, 0, 479);
     ClearCanvas();
     if (!LeftClicked()) return;
     // The new-game choice, with the default difficulty.

@@ -15,6 +15,7 @@
 #include "Units/CombatModifiers.h"
 #include "Units/CombatTables.h"
 #include "Units/EnemyUnitGroup.h"
+#include "Units/UnitTrace.h"
 #include "Units/MagicTable.h"
 #include "Units/PartyUnitGroup.h"
 #include "Units/Rewards.h"
@@ -156,9 +157,18 @@ double CriticalThresholdOf(Att& a) {
     }
 }
 
+// Writes a swing's "attack" line however the resolution ends: the damage dealt, else a miss.
+template <class Att>
+struct SwingTrace {
+    const Att& attacker;
+    int32_t damage = -1;
+    ~SwingTrace() { TraceAttackBy(attacker, damage); }
+};
+
 template <const WeaponRules& R, class Att, class Def>
 int32_t ResolveWeapon(Att& a, Def& d, int8_t kind) {
     if (kind != ATTACK_ORDERED && kind != ATTACK_COUNTER && kind != ATTACK_COMPUTER) return 0;
+    SwingTrace<Att> trace{a};
     const Relation relation = RelationOf(a.facing, d.facing);
     const bool held = IsHeld(d.status);
     const bool wasStanding = d.hp > 0;
@@ -303,6 +313,7 @@ int32_t ResolveWeapon(Att& a, Def& d, int8_t kind) {
     // 13: damage and death.
     int8_t reward = REWARD_HIT;
     d.hp = AddClamped(d.hp, -static_cast<int64_t>(damage));
+    trace.damage = damage;
     if (d.hp <= 0) {
         if constexpr (R.deathSpoils) {
             if (wasStanding) {
@@ -355,6 +366,7 @@ int32_t ResolveSkillPlEn(PLNODE& a, ENNODE& d, int8_t kind) {
     int32_t damage = AddClamped(Trunc(base * factor), -static_cast<int64_t>(d.maxHp / 200));
     if (damage <= 0) damage = Rand() % 5;
     if (kind == ATTACK_SKILL_PREVIEW) return damage;
+    TraceAttackBy(a, damage);
 
     const bool wasStanding = d.hp > 0;
     int8_t reward = REWARD_HIT;
@@ -426,6 +438,7 @@ int32_t ResolveSkillEnPl(LPENNODE attacker, LPPLNODE defender, int8_t kind) {
             SpawnAt(d, 0, FX_MISS);
             d.facing = Opposite(a.facing);
             d.action = ACTION_DODGE;
+            TraceAttackBy(a, -1);
             return 0;
         }
     }
@@ -446,5 +459,6 @@ int32_t ResolveSkillEnPl(LPENNODE attacker, LPPLNODE defender, int8_t kind) {
         SpawnAt(d, 1, FX_DEATH);
     }
     SpawnNumber(d, damage, 14);
+    TraceAttackBy(a, damage);
     return 0;
 }

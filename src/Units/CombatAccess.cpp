@@ -3,6 +3,7 @@
 #include "BattleUI/BattleEffects.h"
 #include "BattleUI/BattleMenu.h"
 #include "Engine/Surface.h"
+#include "Units/CharSpriteCache.h"
 #include "Units/PartyUnitGroup.h"
 
 namespace combat {
@@ -15,14 +16,10 @@ int32_t HeightOf(const Surface* sprites) { return sprites != nullptr ? sprites->
 
 }  // namespace
 
-EffectRecord gCombatEffects[COMBAT_EFFECT_LOG_SIZE] = {};
-int32_t gCombatEffectCount = 0;
-
 int32_t SpriteHeight(const PLNODE& u) { return HeightOf(u.sprites); }
 
-// Enemies draw with the shared set of their type, which the enemy group does not keep yet;
-// until it does, their numbers sit at the feet point.
-int32_t SpriteHeight(const ENNODE&) { return 0; }
+// Enemies draw with the shared set of their type.
+int32_t SpriteHeight(const ENNODE& u) { return CharSpriteHeight(u.type); }
 
 const CharacterRecord& CharacterOf(int type) {
     const CharacterRecord* row = FindCharacter(type);
@@ -45,11 +42,6 @@ LPPLNODE PartyMemberOfType(int type) {
 int32_t CurrentTurn() { return gBattleMenu != nullptr ? gBattleMenu->turn : 0; }
 
 void Spawn(int32_t x, int32_t y, int32_t value, int32_t kind) {
-    if (gCombatEffectCount == COMBAT_EFFECT_LOG_SIZE) {
-        for (int i = 1; i < COMBAT_EFFECT_LOG_SIZE; ++i) gCombatEffects[i - 1] = gCombatEffects[i];
-        --gCombatEffectCount;
-    }
-    gCombatEffects[gCombatEffectCount++] = {x, y, value, kind};
     if (gBattleEffects != nullptr) gBattleEffects->SpawnEffect(x, y, value, kind);
 }
 

@@ -5,9 +5,11 @@
 
 #include "Engine/Treasure.h"
 #include "Units/CharacterTable.h"
+#include "Units/CombatAccess.h"
 #include "Units/MagicTable.h"
 #include "Units/PartyUnitRecord.h"
 #include "Units/StartingPartyData.h"
+#include "Units/WornGains.h"
 
 RosterEntry PartyRoster[ROSTER_SLOTS];
 int32_t PartyInventory[ROSTER_SLOTS][INVENTORY_SLOTS];
@@ -69,11 +71,15 @@ void WriteBackToRoster(LPPLNODE unit) {
 
     // Buffs are temporary: take them off so the roster keeps the member's own values.
     BuffPair* buffs = unit->buffs;
-    if (buffs[BUFF_ATTACK].expiry != 0) unit->bonusAttack -= buffs[BUFF_ATTACK].amount;
-    if (buffs[BUFF_DEFENCE].expiry != 0) unit->bonusDefence -= buffs[BUFF_DEFENCE].amount;
-    if (buffs[BUFF_MAGIC_RESISTANCE].expiry != 0) unit->bonusMagicResistance -= buffs[BUFF_MAGIC_RESISTANCE].amount;
-    if (buffs[BUFF_MOVEMENT].expiry != 0) unit->movement -= buffs[BUFF_MOVEMENT].amount;
-    if (buffs[BUFF_AGILITY].expiry != 0) unit->bonusAgility -= buffs[BUFF_AGILITY].amount;
+    // The sums saturate, as every stat sum does.
+    auto takeOff = [buffs](int32_t& stat, int pair) {
+        if (buffs[pair].expiry != 0) stat = combat::AddClamped(stat, -static_cast<int64_t>(buffs[pair].amount));
+    };
+    takeOff(unit->bonusAttack, BUFF_ATTACK);
+    takeOff(unit->bonusDefence, BUFF_DEFENCE);
+    takeOff(unit->bonusMagicResistance, BUFF_MAGIC_RESISTANCE);
+    takeOff(unit->movement, BUFF_MOVEMENT);
+    takeOff(unit->bonusAgility, BUFF_AGILITY);
     for (int pair = BUFF_ATTACK; pair <= BUFF_AGILITY; ++pair) buffs[pair].expiry = 0;
 
     RosterEntry& row = PartyRoster[slot];
@@ -86,8 +92,9 @@ void WriteBackToRoster(LPPLNODE unit) {
     row.intelligence = unit->intelligence;
     row.magicResistance = unit->magicResistance;
     row.agility = unit->agility;
-    row.maxHp = unit->maxHp;
-    row.maxMp = unit->maxMp;
+    // What worn items of codes 66 and 67 added is worn again at the next stage's start.
+    row.maxHp = combat::AddClamped(unit->maxHp, -int64_t{WornMaxHpGain(*unit)});
+    row.maxMp = combat::AddClamped(unit->maxMp, -int64_t{WornMaxMpGain(*unit)});
     row.experience = unit->experience;
     row.joined = 1;
     for (int i = 0; i < INVENTORY_SLOTS; ++i) PartyInventory[slot][i] = HoldsItem(unit->items[i]) ? unit->items[i] : 0;

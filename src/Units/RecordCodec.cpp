@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
+#include "Stage/GridCodes.h"
 #include "Units/CharacterTable.h"
 #include "Units/ItemTable.h"
 #include "Units/MagicTable.h"
@@ -56,6 +58,17 @@ private:
 
 bool OnMap(int col, int row, MapBounds map) { return col >= 0 && row >= 0 && col < map.cols && row < map.rows; }
 
+// A pixel position on the map's picture (its right and bottom edges included).
+bool OnMapPixels(double x, double y, MapBounds map) {
+    return std::isfinite(x) && std::isfinite(y) && x >= 0 && y >= 0 &&
+           x <= static_cast<double>(map.cols) * TILE_WIDTH && y <= static_cast<double>(map.rows) * TILE_HEIGHT;
+}
+
+// Bonuses and running buff amounts far beyond any the game gives, so that no sum the combat
+// rules make of a stat and its bonuses can overflow.
+constexpr int32_t kMaxBonus = 1000000;
+bool BonusInBounds(int32_t value) { return value >= -kMaxBonus && value <= kMaxBonus; }
+
 bool ValidSkills(const int32_t* skills, int32_t count) {
     if (count < 0 || count > UNIT_SKILL_SLOTS - 1) return false;
     for (int i = 0; i < UNIT_SKILL_SLOTS; ++i) {
@@ -66,7 +79,12 @@ bool ValidSkills(const int32_t* skills, int32_t count) {
 }
 
 bool ValidPlayerSide(const PLNODE& unit, MapBounds map) {
-    if (!OnMap(unit.col, unit.row, map)) return false;
+    if (!OnMap(unit.col, unit.row, map) || !OnMapPixels(unit.x, unit.y, map)) return false;
+    for (int32_t bonus : {unit.bonusAttack, unit.bonusDefence, unit.bonusIntelligence, unit.bonusMagicResistance,
+                          unit.bonusAgility})
+        if (!BonusInBounds(bonus)) return false;
+    for (int pair = BUFF_ATTACK; pair <= BUFF_AGILITY; ++pair)
+        if (!BonusInBounds(unit.buffs[pair].amount)) return false;
     if (unit.facing < 1 || unit.facing > 4) return false;
     if (unit.status > STATUS_PARALYSIS) return false;
     if (!IsPartyAction(unit.action)) return false;
@@ -370,7 +388,9 @@ bool IsValidAllyRecord(const PLNODE& unit, MapBounds map) {
 
 bool IsValidEnemyRecord(const ENNODE& unit, MapBounds map) {
     if (unit.type >= CACHED_CHARACTER_TYPES) return false;
-    if (!OnMap(unit.col, unit.row, map)) return false;
+    if (!OnMap(unit.col, unit.row, map) || !OnMapPixels(unit.x, unit.y, map)) return false;
+    for (int32_t bonus : unit.bonus)
+        if (!BonusInBounds(bonus)) return false;
     if (unit.facing < 1 || unit.facing > 4) return false;
     if (unit.status > STATUS_PARALYSIS) return false;
     if (!IsEnemyAction(unit.action)) return false;

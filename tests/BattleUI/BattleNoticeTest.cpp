@@ -12,7 +12,6 @@
 #include "BattleUI/BattleNotices.h"
 #include "Engine/FrameClock.h"
 #include "Hardware/SoundManager.h"
-#include "StagePictures.h"
 #include "Units/PartyData.h"
 #include "Units/PartyUnitGroup.h"
 #include "WaveWriter.h"
@@ -56,6 +55,18 @@ protected:
     }
     // The notice picture's pixel, as the canvas holds it.
     static uint16_t Picture(int x, int y) { return At(menu().noticePicture->GetSurface(), x, y); }
+    static uint16_t Key() { return Picture(0, 0); }
+    // The canvas block at (x, y) holds the picture's block (sx, sy) drawn keyed over the block
+    // (ux, uy) of the same picture.
+    static bool KeyedBlock(int x, int y, int sx, int sy, int ux, int uy, int w, int h) {
+        for (int dy = 0; dy < h; ++dy)
+            for (int dx = 0; dx < w; ++dx) {
+                const uint16_t top = Picture(sx + dx, sy + dy);
+                const uint16_t want = top != Key() ? top : Picture(ux + dx, uy + dy);
+                if (At(lpBuffer, x + dx, y + dy) != want) return false;
+            }
+        return true;
+    }
     int Count(const std::string& event) const {
         const std::string trace = env.Trace();
         int n = 0;
@@ -105,8 +116,8 @@ TEST_F(BattleNoticeTest, BarStopsAtOneHundredWithOneLevelUp) {
             // The bar is 150 pixels at 100; gain 99 shows both digits.
             EXPECT_EQ(At(lpBuffer, 261 + 149, 114 + 5), Picture(149, 238));
             EXPECT_EQ(At(lpBuffer, 261 + 150, 114 + 5), Picture(203, 51)) << "the panel beyond the bar";
-            EXPECT_EQ(At(lpBuffer, 236 + 2, 87 + 1), Picture(119 + 90 + 2, 188));
-            EXPECT_EQ(At(lpBuffer, 246 + 2, 87 + 1), Picture(119 + 90 + 2, 188));
+            EXPECT_TRUE(KeyedBlock(236, 87, 119 + 90, 187, 236 - 208, 87 - 68, 10, 12));
+            EXPECT_TRUE(KeyedBlock(246, 87, 119 + 90, 187, 246 - 208, 87 - 68, 10, 12));
         }
     }
     // The bar moves during the 500 ms lead-in too: it passes 99 at about 500 ms.
@@ -155,6 +166,7 @@ TEST_F(BattleNoticeTest, StageDropsShowOneByOneThenTheFirstWithTheGold) {
 
     // At 10 ms a frame: each drop 1000 ms, a 500 ms gap (item 2 only 900 ms), then the closing view.
     const uint16_t itemPanel = Picture(10, 80);
+    ASSERT_NE(itemPanel, Key());
     std::vector<std::pair<int, int32_t>> changes;  // (ms, drop shown)
     int32_t last = gNoticeShown;
     bool gapDrawn = false;
@@ -179,14 +191,10 @@ TEST_F(BattleNoticeTest, GoldShowsAtMostSixDigits) {
     const int digits[6] = {7, 6, 5, 4, 3, 2};
     for (int i = 0; i < 6; ++i) {
         const int x = 276 - 10 * i;
-        for (int dy = 0; dy < 12; ++dy)
-            for (int dx = 0; dx < 10; ++dx)
-                ASSERT_EQ(At(lpBuffer, x + dx, 177 + dy), NoticeDigitLit(digits[i], dx, dy)
-                                                              ? Picture(119 + 10 * digits[i] + dx, 187 + dy)
-                                                              : Picture(x - 208 + dx, 141 + 17 + dy))
-                    << i << " " << dx << "," << dy;
+        EXPECT_TRUE(KeyedBlock(x, 177, 119 + 10 * digits[i], 187, x - 208, 177 - 160 + 141, 10, 12)) << i;
     }
-    EXPECT_EQ(At(lpBuffer, 216 + 4, 177 + 1), Picture(8 + 4, 158 + 1)) << "no seventh digit";
+    EXPECT_TRUE(KeyedBlock(216, 177, 216 - 208, 177 - 160 + 141, 216 - 208, 177 - 160 + 141, 10, 12))
+        << "no seventh digit";
     for (int f = 0; f < 70; ++f) Frame();
     EXPECT_EQ(menu().noticeKind, 0) << "a find closes after a second";
 }

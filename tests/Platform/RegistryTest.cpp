@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -77,4 +79,30 @@ TEST_F(RegistryTest, NoFileMeansNotFound) {
     EXPECT_STREQ(buffer, "2");
     if (oldXdg) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else unsetenv("XDG_CONFIG_HOME");
+}
+
+// A device, a FIFO, a folder or an oversized file is refused at once with one line, instead of
+// being read for ever.
+TEST_F(RegistryTest, OnlyRegularFilesOfBoundedSizeAreRead) {
+    const std::string fifo = (dir_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    testsupport::WriteFile(dir_ / "huge.ini", std::string("[") + kKey + "]\nVersion=1\n" + std::string(2 << 20, ';'));
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"/dev/zero", "not a regular file"},
+        {fifo, "not a regular file"},
+        {dir_.path().string(), "not a regular file"},
+        {(dir_ / "huge.ini").string(), "larger than 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        setenv("TAVRENIX_REGISTRY", c.path.c_str(), 1);
+        char buffer[128];
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(PlatReadRegistry(kKey, "Version", buffer, 128), PLAT_REG_NOT_FOUND);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.path + ": " + c.reason), std::string::npos) << err;
+    }
 }

@@ -1,6 +1,7 @@
 #include "Platform/ScriptedInput.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "Platform/Headless.h"
 #include "Platform/Input.h"
@@ -22,7 +23,7 @@ TEST(ScriptedInput, ParsesEveryEvent) {
                                  "4 activate 0\n"
                                  "5 lose-input\n"
                                  "6 lose-display\n"
-                                 "4294967295 move -2147483648 2147483647",
+                                 "4294967295 move -65535 65535",
                                  ev, error))
         << error;
     ASSERT_EQ(ev.size(), 9u);
@@ -44,7 +45,7 @@ TEST(ScriptedInput, ParsesEveryEvent) {
     EXPECT_EQ(ev[6].kind, ScriptEventKind::LoseInput);
     EXPECT_EQ(ev[7].kind, ScriptEventKind::LoseDisplay);
     EXPECT_EQ(ev[8].frame, 4294967295u);
-    EXPECT_EQ(ev[8].a, INT32_MIN);
+    EXPECT_EQ(ev[8].a, -65535);
 
     const struct {
         const char* name;
@@ -64,7 +65,8 @@ TEST(ScriptedInput, MalformedLinesNameTheLine) {
         "5 move 1 2 3",      "5 move a 1",         "5 move 2147483648 0", "5 move 1.5 0",
         "5 down",            "5 down middle",      "5 up left right",  "5 keydown f8",
         "5 keydown ESCAPE",  "5 keyup",            "5 activate 2",     "5 activate",
-        "5 lose-input now",  "5 lose-display 1",   "5 MOVE 1 1",
+        "5 lose-input now",  "5 lose-display 1",   "5 MOVE 1 1",       "5 move 65536 0",
+        "5 move 0 -65536",   "5 move 2147483647 0",
     };
     for (const char* line : bad) {
         std::vector<ScriptEvent> ev;
@@ -83,6 +85,14 @@ TEST(ScriptedInputDeathTest, MalformedScriptEndsTheProgramAtStart) {
     EXPECT_EXIT(PlatReloadSettings(), ::testing::ExitedWithCode(2), "line 2: unknown event \"jump\"");
     setenv("TAVRENIX_INPUT", (dir / "missing.txt").c_str(), 1);
     EXPECT_EXIT(PlatReloadSettings(), ::testing::ExitedWithCode(2), "missing.txt");
+    // Only a regular file of bounded size is read: a folder is no empty script, and a device
+    // or a FIFO would read for ever.
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {dir.path().string(), std::string("/dev/zero"), fifo}) {
+        setenv("TAVRENIX_INPUT", path.c_str(), 1);
+        EXPECT_EXIT(PlatReloadSettings(), ::testing::ExitedWithCode(2), path + ": not a regular file");
+    }
     unsetenv("TAVRENIX_INPUT");
     PlatReloadSettings();
 }
@@ -160,4 +170,25 @@ TEST(ScriptedInput, EventsApplyAtTheirFrame) {
 
     PlatReleaseSurface(surface);
     PlatReleaseMouse(mouse);
+}
+
+// However many large moves pile up before a read, the motion saturates instead of wrapping.
+TEST(ScriptedInput, MotionSumsSaturate) {
+    testsupport::TempDir dir;
+    std::string script;
+    for (int i = 0; i < 40000; ++i) script += "1 move 65535 -65535\n";
+    testsupport::WriteFile(dir / "input.txt", script);
+    PlatformEnv env({{"TAVRENIX_HEADLESS", "1"}, {"TAVRENIX_INPUT", (dir / "input.txt").string()}});
+    PlatWindow* window = PlatCreateWindow("Tavrenix", nullptr);
+    PlatMouse* mouse = PlatCreateMouse(window);
+    ASSERT_EQ(PlatAcquireMouse(mouse), PLAT_INPUT_OK);
+    PlatBeginFrame();
+    int32_t dx = 0, dy = 0, wheel = 0;
+    uint8_t buttons[4] = {};
+    ASSERT_EQ(PlatReadMouse(mouse, &dx, &dy, &wheel, buttons), PLAT_INPUT_OK);
+    EXPECT_EQ(dx, INT32_MAX);
+    EXPECT_EQ(dy, INT32_MIN);
+    PlatEndFrame();
+    PlatReleaseMouse(mouse);
+    PlatDestroyWindow(window);
 }

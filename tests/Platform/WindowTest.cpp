@@ -151,8 +151,8 @@ TEST(HeadlessDeathTest, MalformedSettingsAreClearErrors) {
     const struct {
         const char* name;
         const char* value;
-    } cases[] = {{"TAVRENIX_FRAMES", "ten"}, {"TAVRENIX_SEED", "-1"}, {"TAVRENIX_PIXEL_FORMAT", "888"},
-                 {"TAVRENIX_DUMP_FRAMES", "1,,2"}};
+    } cases[] = {{"TAVRENIX_FRAMES", "ten"}, {"TAVRENIX_FRAMES", "0"}, {"TAVRENIX_SEED", "-1"},
+                 {"TAVRENIX_PIXEL_FORMAT", "888"}, {"TAVRENIX_DUMP_FRAMES", "1,,2"}};
     for (const auto& c : cases) {
         setenv(c.name, c.value, 1);
         EXPECT_EXIT(PlatReloadSettings(), ::testing::ExitedWithCode(2), c.name);

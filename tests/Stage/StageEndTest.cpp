@@ -250,7 +250,10 @@ TEST_F(StageEndTest, StoryJumpsAndJoiningMembers) {
     gStage = 62;
     GiveStageRewards();
     ASSERT_EQ(gPartyUnitGroup->units.Count(), 3u);
-    EXPECT_EQ(gPartyUnitGroup->units.First()->type, 9) << "added in order, newest first";
+    std::vector<int> types;
+    for (LPPLNODE u : gPartyUnitGroup->units) types.push_back(u->type);
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ(types, (std::vector<int>{2, 9, 50}));
     for (int type : {2, 9}) EXPECT_EQ(PartyRoster[RosterSlotOfType(type)].joined, 1) << type;
     EXPECT_EQ(gStageMap->mapGrid[0][0], 1 + 2 * OCCUPY_PARTY) << "both stand on tile (0, 0)";
     Clear();

@@ -2,7 +2,10 @@
 // retry restores, the skill list append and the treasure count.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "Engine/Treasure.h"
 #include "Units/CharacterTable.h"
@@ -10,6 +13,7 @@
 #include "Units/ItemTable.h"
 #include "Units/MagicTable.h"
 #include "Units/PartyData.h"
+#include "DataRows.h"
 
 namespace {
 
@@ -70,6 +74,25 @@ TEST_F(PartyData, NewGameParty) {
     const int32_t slot14[INVENTORY_SLOTS] = {47, 203, 31, 29, 46};
     EXPECT_EQ(std::memcmp(PartyInventory[14], slot14, sizeof slot14), 0);
     EXPECT_EQ(PartyInventory[1][0], 0);  // slot 1 starts without a weapon
+}
+
+// Every row of the new game's roster and inventory against copies written out in tests/data.
+TEST_F(PartyData, NewGameRosterAndInventoryMatchTheWrittenTables) {
+    const auto roster = testsupport::ReadDataRows("tables/starting-roster.txt");
+    const auto inventory = testsupport::ReadDataRows("tables/starting-inventory.txt");
+    ASSERT_EQ(roster.size(), static_cast<size_t>(ROSTER_SLOTS));
+    ASSERT_EQ(inventory.size(), static_cast<size_t>(ROSTER_SLOTS));
+    for (int slot = 0; slot < ROSTER_SLOTS; ++slot) {
+        SCOPED_TRACE(slot);
+        const RosterEntry& r = PartyRoster[slot];
+        const int32_t cells[] = {r.level, r.maxHp, r.maxMp, r.movement, r.attack, r.defence, r.intelligence,
+                                 r.magicResistance, r.agility};
+        ASSERT_EQ(roster[slot].size(), std::size(cells));
+        for (size_t i = 0; i < std::size(cells); ++i) EXPECT_EQ(cells[i], std::stoi(roster[slot][i])) << "column " << i;
+        ASSERT_EQ(inventory[slot].size(), 5u);
+        for (int i = 0; i < INVENTORY_SLOTS; ++i)
+            EXPECT_EQ(PartyInventory[slot][i], i < 5 ? std::stoi(inventory[slot][i]) : 0) << "item slot " << i;
+    }
 }
 
 TEST_F(PartyData, StartingEquipmentFitsTheEquipRules) {
@@ -150,6 +173,22 @@ TEST_F(PartyData, WriteBackTakesOffEveryBuffPair) {
     EXPECT_EQ(u.bonusMagicResistance, 2);
     EXPECT_EQ(u.bonusAgility, 3);
     EXPECT_EQ(PartyRoster[5].movement, 5);
+}
+
+TEST_F(PartyData, WriteBackSaturatesAbsurdBuffs) {
+    PLNODE u = Member();
+    u.movement = 6;
+    u.bonusAttack = INT32_MAX;
+    u.buffs[BUFF_ATTACK] = {5, INT32_MIN};
+    u.buffs[BUFF_MOVEMENT] = {5, INT32_MAX};
+    WriteBackToRoster(&u);
+    EXPECT_EQ(u.bonusAttack, INT32_MAX);
+    EXPECT_EQ(PartyRoster[5].movement, 6 - INT32_MAX);
+    u = Member();
+    u.movement = -10;
+    u.buffs[BUFF_MOVEMENT] = {5, INT32_MAX};
+    WriteBackToRoster(&u);
+    EXPECT_EQ(PartyRoster[5].movement, INT32_MIN);
 }
 
 TEST_F(PartyData, WriteBackOfATypeWithoutSlotChangesNothing) {

@@ -2,6 +2,8 @@
 // checks that let a save reader refuse a bad record.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -270,6 +272,14 @@ TEST(RecordCodec, ValidationOfPlayerSideRecords) {
         {"max MP 0", [](PLNODE& u) { u.maxMp = 0; }, false, false},
         {"item id 225", [](PLNODE& u) { u.items[3] = 225; }, false, false},
         {"large negative item id", [](PLNODE& u) { u.items[3] = -1000; }, true, true},
+        {"position at the map's far corner", [](PLNODE& u) { u.x = 20 * 56; u.y = 15 * 48; }, true, true},
+        {"position -3e9", [](PLNODE& u) { u.x = -3e9; }, false, false},
+        {"position past the map", [](PLNODE& u) { u.y = 15 * 48 + 1; }, false, false},
+        {"position not a number", [](PLNODE& u) { u.x = std::nan(""); }, false, false},
+        {"bonus of a million", [](PLNODE& u) { u.bonusAgility = -1000000; }, true, true},
+        {"bonus past a million", [](PLNODE& u) { u.bonusAttack = 1000001; }, false, false},
+        {"buff amount INT32_MIN", [](PLNODE& u) { u.buffs[BUFF_DEFENCE].amount = INT32_MIN; }, false, false},
+        {"unused buff pair carries anything", [](PLNODE& u) { u.buffs[6].amount = INT32_MIN; }, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -305,6 +315,9 @@ TEST(RecordCodec, ValidationOfEnemyRecords) {
         {"drop item 225", [](ENNODE& e) { e.dropItem = 225; }, false},
         {"negative drop item", [](ENNODE& e) { e.dropItem = -1; }, false},
         {"facing 9", [](ENNODE& e) { e.facing = 9; }, false},
+        {"position -3e9", [](ENNODE& e) { e.y = -3e9; }, false},
+        {"infinite position", [](ENNODE& e) { e.x = INFINITY; }, false},
+        {"bonus INT32_MIN", [](ENNODE& e) { e.bonus[2] = INT32_MIN; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

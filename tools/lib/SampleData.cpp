@@ -5,5 +5,5 @@ bool WriteSampleData(const std::filesystem::path& root) {
     std::filesystem::create_directories(root, ec);
     if (ec) return false;
     return WriteSampleFonts(root) && WriteSamplePictures(root) && WriteSampleSounds(root) &&
-           WriteSampleStages(root) && WriteSampleScripts(root);
+           WriteSampleStages(root) && WriteSampleScripts(root) && WriteSampleUnits(root);
 }

@@ -9,5 +9,6 @@ bool WriteSamplePictures(const std::filesystem::path& root);  // menus, title an
 bool WriteSampleSounds(const std::filesystem::path& root);    // effects, voices, music tracks
 bool WriteSampleStages(const std::filesystem::path& root);    // stage pictures and grids
 bool WriteSampleScripts(const std::filesystem::path& root);   // stage scripts
+bool WriteSampleUnits(const std::filesystem::path& root);     // unit, special-attack and boss sprite sets
 
 bool WriteSampleData(const std::filesystem::path& root);

@@ -14,25 +14,12 @@ void Frame(KvbPicture& p, int32_t left, int32_t top, int32_t right, int32_t bott
     Fill(p, right - 2, top, right, bottom, colour);
 }
 
-// Three-by-five digit shapes, one row of three bits per line.
-constexpr uint8_t kDigitRows[10][5] = {
-    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
-    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
-};
-
 struct Corner {
     int32_t x, y;
 };
 constexpr Corner kHighlights[4] = {{0, 54}, {171, 54}, {0, 96}, {171, 96}};
 
 }  // namespace
-
-bool NoticeDigitLit(int32_t d, int32_t x, int32_t y) {
-    // Each bit is a 2 x 2 block, the shape 6 x 10 inside the cell from (2, 1).
-    const int32_t bx = (x - 2) / 2, by = (y - 1) / 2;
-    if (d < 0 || d > 9 || x < 2 || y < 1 || bx > 2 || by > 4) return false;
-    return (kDigitRows[d][by] >> (2 - bx) & 1) != 0;
-}
 
 KvbPicture ConditionPicture() {
     KvbPicture p(280, 1250, 0);
@@ -74,19 +61,5 @@ KvbPicture GameOverPicture() {
     const int32_t plates[4][2] = {{11, 39}, {57, 84}, {103, 131}, {148, 178}};
     for (const auto& at : plates) Fill(p, at[0] + 6, at[1] + 6, at[0] + 165, at[1] + 36, Rgb555(14, 3, 3));
     Fill(p, 200, 300, 440, 340, Rgb555(20, 2, 2));  // the words' plate
-    return p;
-}
-
-KvbPicture NoticePicture() {
-    KvbPicture p(224, 243, 0);
-    Frame(p, 1, 1, 223, 70, kNoticePanel555);
-    Fill(p, 4, 4, 220, 67, kNoticePanel555);
-    Fill(p, 4, 74, 220, 138, kNoticePanel555);
-    Fill(p, 4, 144, 220, 184, kNoticePanel555);
-    for (int32_t d = 0; d < 10; ++d)
-        for (int32_t y = 0; y < 12; ++y)
-            for (int32_t x = 0; x < 10; ++x)
-                if (NoticeDigitLit(d, x, y)) p.At(119 + 10 * d + x, 187 + y) = kNoticeDigit555;
-    Fill(p, 0, 233, 150, 243, kNoticeBar555);
     return p;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The pictures of the stage sequences and the battle notice, at the layouts the game reads:
+// The pictures of the stage sequences, at the layouts the game reads:
 // plain shapes of our own in colours that tests can tell apart. Black (the top-left pixel of
 // each keyed picture) is transparent.
 #include <cstdint>
@@ -15,9 +15,6 @@ inline constexpr uint16_t kConditionText555 = Rgb555(31, 31, 31);
 inline constexpr uint16_t kBanner555 = Rgb555(31, 26, 4);
 inline constexpr uint16_t kButtonHighlight555 = Rgb555(31, 31, 20);
 inline constexpr uint16_t kGameOver555 = Rgb555(6, 0, 0);
-inline constexpr uint16_t kNoticePanel555 = Rgb555(4, 4, 16);
-inline constexpr uint16_t kNoticeBar555 = Rgb555(4, 28, 8);
-inline constexpr uint16_t kNoticeDigit555 = Rgb555(31, 31, 31);
 
 // ".\Common\Spr\allcondition.kvb", 280 x 1250: victory header rows 0..39, bottom edge rows
 // 40..49, defeat header rows 50..89 (its edge 90..99), condition c's text row at c x 25 + 75
@@ -32,9 +29,3 @@ KvbPicture StageNamePicture(int32_t stage);
 KvbPicture LoadBarPicture(uint16_t barColour);
 // ".\Common\Menu\gameover.kvb", 640 x 480, with the four button plates.
 KvbPicture GameOverPicture();
-// ".\Common\Spr\msgbox.kvb", 224 x 243: the experience, item and gold panels, the ten digits
-// (10 x 12 at 119 + 10 d, 187) and the experience bar (0, 233)-(150, 243).
-KvbPicture NoticePicture();
-
-// The pixel of digit d's cell (x 0..9, y 0..11) in the notice picture: true where it is lit.
-bool NoticeDigitLit(int32_t d, int32_t x, int32_t y);

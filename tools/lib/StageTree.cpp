@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "BattleMenuPictures.h"
 #include "ByteWriter.h"
+#include "EffectTree.h"
 #include "StagePictures.h"
+#include "UnitSpriteWriter.h"
 #include "Stage/StageDefTable.h"
 
 namespace {
@@ -104,7 +107,6 @@ bool WriteStageSceneFiles(const std::filesystem::path& root) {
     ok = ok && WriteKvb(root / kBackgrd / "stname001.kvb", StageNamePicture(1));
     ok = ok && WriteKvb(spr / "allcondition.kvb", ConditionPicture());
     ok = ok && WriteKvb(spr / "allsignal.kvb", BannerPicture());
-    ok = ok && WriteKvb(spr / "msgbox.kvb", NoticePicture());
     ok = ok && WriteKvb(menu / "gameover.kvb", GameOverPicture());
     // The work surface only needs the quake copy's 660 x 500; WriteStageFiles(root, 1)
     // replaces it by stage 1's full picture.
@@ -113,7 +115,13 @@ bool WriteStageSceneFiles(const std::filesystem::path& root) {
     for (int32_t k = 0; k < 5; ++k)
         ok = ok && WriteSolidKvb(menu / ("ld" + std::to_string(k) + ".kvb"), 640, 480, LoadingPicturePixel555(k));
     ok = ok && WriteKvb(menu / "ld1bar.kvb", LoadBarPicture(LoadBarPixel555()));
-    return ok;
+    ok = ok && WriteKvs(spr / "circle.kvs", CircleSpriteSet());
+    // The party group's required sets, and the character sets of the party's first three.
+    ok = ok && WriteKvs(spr / "arrow.kvs", FacingArrowSet());
+    ok = ok && WriteKvb(spr / "shadow.kvb", ShadowPicture());
+    for (int type = 0; type <= 2; ++type) ok = ok && WriteCharSprites(root, type);
+    ok = ok && WriteBattleEffectFiles(root);
+    return ok && WriteBattleMenuPictures(root);
 }
 
 bool WriteStageFiles(const std::filesystem::path& root, int32_t n) {

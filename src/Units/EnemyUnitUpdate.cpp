@@ -1,0 +1,400 @@
+// The per-frame action machine of the enemies: the frame advance, walking from tile to tile,
+// weapon swings, hit reactions, rising and landing, casting, special attacks, dying, and in
+// the enemy phase the turn of one enemy after another.
+#include <cstdio>
+#include <cstdlib>
+
+#include "BattleUI/BattleEffects.h"
+#include "BattleUI/BattleMenu.h"
+#include "BattleUI/MagicEffects.h"
+#include "Engine/FrameClock.h"
+#include "Engine/GameState.h"
+#include "Engine/Random.h"
+#include "Engine/Surface.h"
+#include "Stage/StageEnd.h"
+#include "Stage/StageMap.h"
+#include "Stage/StageScene.h"
+#include "Stage/StageView.h"
+#include "Stage/TurnPhase.h"
+#include "Hardware/SoundTable.h"
+#include "Units/AllyUnitGroup.h"
+#include "Units/AttackResolution.h"
+#include "Units/CharSpriteCache.h"
+#include "Units/CharacterTable.h"
+#include "Units/CombatAccess.h"
+#include "Units/CombatModifiers.h"
+#include "Units/EnemyUnitGroup.h"
+#include "Units/MagicTable.h"
+#include "Units/PartyUnitGroup.h"
+#include "Units/PlayerSideUnits.h"
+#include "Units/SkillHitTable.h"
+#include "Units/UnitBusy.h"
+#include "Units/UnitMotion.h"
+#include "Units/UnitPlacement.h"
+#include "Units/UnitTrace.h"
+
+namespace {
+
+using combat::Spawn;
+
+const CharacterRecord& CharacterOf(const ENNODE& unit) { return combat::CharacterOf(unit.type); }
+
+bool IsFlyer(const ENNODE& unit) { return CharacterOf(unit).flyer != 0; }
+
+// The special-attack row of the enemy's skill: 3 for 64, 19 for 68, 21 for 54.
+int32_t SkillRowOf(int32_t skillId, int32_t current) {
+    switch (skillId) {
+    case 64: return 3;
+    case 68: return 19;
+    case 54: return 21;
+    default: return current;
+    }
+}
+
+int8_t StepColumn(int8_t direction) { return direction == DIR_LEFT ? -1 : direction == DIR_RIGHT ? 1 : 0; }
+int8_t StepRow(int8_t direction) { return direction == DIR_UP ? -1 : direction == DIR_DOWN ? 1 : 0; }
+
+}  // namespace
+
+void EnemyUnitGroup::Update() {
+    const uint32_t dt = gFrameDelta;
+    int32_t count = 0;
+    int32_t notActed = 0;
+    for (LPENNODE unit : units) {
+        if (unit->hp < 1) {
+            current = nullptr;
+            unit->action = IsBossType(unit->type) ? ACT_BOSS_DYING : ACT_DYING;
+        }
+        unit->prevFrame = unit->frame;
+        switch (unit->action) {
+        case ACT_ATTACK: case ACT_COUNTER: case ACT_CONFUSED_ATTACK: case ACT_SKILL_HIT:
+            unit->frame += 0.008 * CappedDelta(dt);
+            break;
+        case ACT_DYING: {
+            const int32_t f = static_cast<int32_t>(unit->frame);
+            unit->frame += (f == 0 || f == 4 ? 0.002 : 0.006) * CappedDelta(dt);
+            break;
+        }
+        default:
+            unit->frame += unit->frameRate * dt;
+            break;
+        }
+        int32_t oldCol = 0;
+        int32_t oldRow = 0;
+        const bool arrived = MoveAlongVelocity(*unit, UnitSpeedUpHeld() ? 5.0 : 1.5, dt, oldCol, oldRow);
+        if (!StepAction(unit, dt)) continue;
+        StepStatusIcon(*unit, dt);
+        if (gTurnPhase == PHASE_ENEMY && unit->acted == 0 && current == nullptr && gBattleCommand != BCMD_HOLD &&
+            gUnitBusy == 0)
+            StartTurn(unit);
+        if (arrived) ArriveOnTile(unit, oldCol, oldRow);
+        ++count;
+        if (unit->acted == 0) ++notActed;
+    }
+    if (notActed == 0 && count > 0 && current == nullptr && gTurnPhase == PHASE_ENEMY && gUnitBusy == 0)
+        CheckPhaseEnd();
+}
+
+bool EnemyUnitGroup::StepAction(LPENNODE unit, uint32_t dt) {
+    const CharacterRecord& character = CharacterOf(*unit);
+    switch (unit->action) {
+    case ACT_IDLE:
+        if (!IsBossType(unit->type) && unit->frame >= 4) unit->frame = 0;
+        break;
+    case ACT_WALK:
+        if (StepWalkCycle(*unit)) PlayUnitSound(character.stepSound);
+        break;
+    case ACT_ATTACK: case ACT_COUNTER: case ACT_CONFUSED_ATTACK:
+        StepWeaponAttack(unit);
+        break;
+    case ACT_HIT: case ACT_GUARD: case ACT_HIT_COUNTER:
+        if (IsBossType(unit->type)) {
+            unit->action = ACT_BOSS_HIT;
+        } else if (StepHitShake(*unit, dt, character.hurtSound, ACT_GUARD)) {
+            unit->action = unit->action == ACT_HIT_COUNTER ? ACT_COUNTER : ACT_IDLE;
+        }
+        break;
+    case ACT_RISE:
+        if (StepLift(*unit, dt, true)) unit->action = ACT_WALK;
+        break;
+    case ACT_LAND:
+        if (StepLift(*unit, dt, false)) {
+            unit->action = ACT_IDLE;
+            EndOfWalkDecision(unit);
+            if (current == nullptr) PoisonTickEn(unit);
+        }
+        break;
+    case ACT_CAST:
+        StepCast(unit);
+        break;
+    case ACT_SPELL_STRUCK:
+        unit->actionTimer += static_cast<int32_t>(dt);
+        unit->frame = 0;
+        if (unit->actionTimer > 2000) {
+            unit->actionTimer = 0;
+            unit->action = ACT_IDLE;
+        }
+        break;
+    case ACT_DYING: case ACT_BOSS_DYING: {
+        const bool boss = IsBossType(unit->type);
+        if (unit->action == ACT_DYING && boss) {
+            unit->action = ACT_BOSS_DYING;
+            break;
+        }
+        if (unit->frame < (boss ? 3 : 5)) break;
+        MarkOccupied(unit->col, unit->row, -OCCUPY_ENEMY);
+        if (!boss && gBattleEffects != nullptr)
+            gBattleEffects->AddCorpse(static_cast<int32_t>(unit->x), static_cast<int32_t>(unit->y), unit->type);
+        TraceUnit("death", *unit);
+        DismissUnit(unit);
+        CheckStageEnd();
+        return false;
+    }
+    case ACT_SKILL_START:
+        unit->frame = 0;
+        if (unit->type == 1) PlayUnitSound(67);
+        if (unit->type == 2) PlayUnitSound(69);
+        if (unit->type == 5) PlayUnitSound(75);
+        if (gZoomState == ZOOM_HELD) {
+            LoadSkillSprite(unit, skillSprite);
+            skillDamage = ResolveSkillEnPl(unit, playerTarget, ATTACK_SKILL_PREVIEW);
+        }
+        break;
+    case ACT_SKILL_HIT:
+        StepSkillHit(unit);
+        break;
+    default:
+        break;  // the boss states are run by BossAttack
+    }
+    return true;
+}
+
+namespace {
+
+// A spear's thrust goes on to the tile behind a target one step away (diagonals included).
+bool BehindTarget(const ENNODE& unit, int32_t tcol, int32_t trow, int32_t& col, int32_t& row) {
+    if (std::abs(tcol - unit.col) != 1 && std::abs(trow - unit.row) != 1) return false;
+    col = 2 * tcol - unit.col;
+    row = 2 * trow - unit.row;
+    return gStageMap != nullptr && gStageMap->InMap(col, row);
+}
+
+}  // namespace
+
+void EnemyUnitGroup::StepWeaponAttack(LPENNODE unit) {
+    const CharacterRecord& character = CharacterOf(*unit);
+    const int8_t kind = static_cast<int8_t>(unit->action);
+    CentreCameraOn(unit->x, unit->y, CharSpriteHeight(unit->type));
+
+    // The swing lands: an arrow flies, anyone else strikes at once.
+    auto swing = [&](int32_t tcol, int32_t trow, auto resolve) {
+        if (character.attackPattern == PATTERN_BOW) {
+            if (gBattleEffects != nullptr) gBattleEffects->LaunchArrow(unit->col, unit->row, tcol, trow, 0);
+        } else {
+            Spawn(static_cast<int32_t>(unit->x), static_cast<int32_t>(unit->y), unit->facing,
+                  unit->attackVariant == ATTACK_VARIANT_A ? character.hitEffectA : character.hitEffectB);
+            PlayUnitSound(character.attackSound);
+            resolve();
+        }
+    };
+    if (playerTarget != nullptr && unit->frame > 4 && unit->hitApplied == 0) {
+        LPPLNODE const target = playerTarget;
+        swing(target->col, target->row, [&] { ResolveAttackEnPl(unit, target, kind); });
+        int32_t col = 0;
+        int32_t row = 0;
+        if (character.attackPattern == PATTERN_SPEAR && BehindTarget(*unit, target->col, target->row, col, row) &&
+            gStageMap->mapGrid[row][col] > 20) {
+            ForEachPlayerSideUnit([&](LPPLNODE m, bool member) {
+                if (member && m->col == col && m->row == row) ResolveAttackEnPl(unit, m, kind);
+            });
+        }
+        if (unit->swingCount > unit->swingNo) {
+            unit->hitApplied = 1;
+        } else {
+            playerTarget = nullptr;
+        }
+    } else if (enemyTarget != nullptr && unit->frame > 4 && unit->hitApplied == 0 &&
+               unit->action == ACT_CONFUSED_ATTACK) {
+        LPENNODE const target = enemyTarget;
+        swing(target->col, target->row, [&] { ResolveAttackEnEn(unit, target, kind); });
+        int32_t col = 0;
+        int32_t row = 0;
+        if (character.attackPattern == PATTERN_SPEAR && BehindTarget(*unit, target->col, target->row, col, row) &&
+            gStageMap->mapGrid[row][col] > 10) {
+            ForEachPlayerSideUnit([&](LPPLNODE m, bool) {
+                if (m->col == col && m->row == row) ResolveAttackEnPl(unit, m, kind);
+            });
+            for (LPENNODE e : units)
+                if (e->col == col && e->row == row) ResolveAttackEnEn(unit, e, kind);
+        }
+        if (unit->swingCount > unit->swingNo) {
+            unit->hitApplied = 1;
+        } else {
+            enemyTarget = nullptr;
+        }
+    }
+
+    if (unit->frame < 8) return;
+    unit->frame = 0;
+    if (unit->swingCount > unit->swingNo) {
+        ++unit->swingNo;
+        unit->hitApplied = 0;
+        if (unit->attackVariant == ATTACK_VARIANT_A && Rand() % 10 > 5) unit->attackVariant = ATTACK_VARIANT_B;
+        if (unit->attackVariant == ATTACK_VARIANT_B && Rand() % 10 < 5) unit->attackVariant = ATTACK_VARIANT_A;
+    } else {
+        unit->hitApplied = 0;
+        unit->action = ACT_IDLE;
+        current = nullptr;
+        PoisonTickEn(unit);
+    }
+}
+
+void EnemyUnitGroup::StepCast(LPENNODE unit) {
+    if (gBattleEffects == nullptr || gMagicEffects == nullptr) return;
+    BattleEffects& effects = *gBattleEffects;
+    unit->frame = effects.castState == CAST_SPELL ? 1 : 0;
+    if (gBattleCommand == BCMD_CAMERA_GLIDE) {
+        unit->frame = 0;
+        return;
+    }
+    switch (effects.castState) {
+    case CAST_IDLE: {
+        if (gMagicEffects->snapshotFilter != 0) gSpellSnapshotPending = 1;
+        PlayUnitSound(S_SPELL);
+        const MagicRecord* spell = FindMagic(gMagicEffects->spellId);
+        effects.StartSpellAnimation(static_cast<int32_t>(unit->x), static_cast<int32_t>(unit->y),
+                                    spell != nullptr ? spell->castMotion : 0);
+        break;
+    }
+    case CAST_DONE:
+        effects.castState = CAST_SPELL;
+        gMagicEffects->Cast(0, 0);
+        break;
+    case CAST_SPELL:
+        if (gMagicEffects->idle == 0) break;
+        effects.castState = CAST_IDLE;
+        unit->frame = 0;
+        unit->action = ACT_IDLE;
+        if (current == unit) current = nullptr;
+        PoisonTickEn(unit);
+        break;
+    default:
+        break;
+    }
+}
+
+void EnemyUnitGroup::StepSkillHit(LPENNODE unit) {
+    skillSprite = SkillRowOf(skillId, skillSprite);
+    const SkillHitRow& row = SkillHitTable[skillSprite >= 0 && skillSprite < SKILL_HIT_ROWS ? skillSprite : 0];
+    LPPLNODE const target = playerTarget;
+    int32_t s = unit->shakeStep;
+    if (s >= 0 && s + 1 < SKILL_HIT_VALUES && unit->frame > row.pairs[s]) {
+        ++s;
+        Spawn(static_cast<int32_t>(unit->x), static_cast<int32_t>(unit->y), unit->facing,
+              static_cast<int32_t>(row.pairs[s]));
+        if (target != nullptr) {
+            const uint32_t share = static_cast<uint32_t>(skillDamage) / static_cast<uint32_t>(row.hitCount);
+            Spawn(static_cast<int32_t>(target->x), static_cast<int32_t>(target->y) - combat::SpriteHeight(*target) + 14,
+                  static_cast<int32_t>(share), FX_NUMBER);
+        }
+        ++s;
+        if (target != nullptr) {
+            target->facing = static_cast<uint8_t>(unit->facing % 2 == 1 ? unit->facing + 1 : unit->facing - 1);
+            target->action = ACTION_HIT;
+            target->shakeDir = unit->facing;
+        }
+        PlayUnitSound(S_SWORD);
+        unit->shakeStep = s;
+    }
+    const Surface* set = gPartyUnitGroup != nullptr ? gPartyUnitGroup->skillSprites : nullptr;
+    const double frames = set != nullptr ? set->GetFrameCount() : 0;
+    if (unit->frame < frames) return;
+    gZoomState = ZOOM_OUT;
+    ResolveSkillEnPl(unit, target, ATTACK_SKILL);
+    playerTarget = nullptr;
+    unit->frame = 0;
+    unit->action = ACT_IDLE;
+    unit->actionTimer = 0;
+    unit->shakeStep = 0;
+    skillId = 0;
+    if (gPartyUnitGroup != nullptr) DeleteSurface(gPartyUnitGroup->skillSprites);
+    if (current == unit) current = nullptr;
+    HoldBattle(1000);
+    CheckStageEnd();
+    PoisonTickEn(unit);
+}
+
+void EnemyUnitGroup::LoadSkillSprite(LPENNODE unit, int32_t sprite) {
+    if (unit == nullptr) return;
+    skillSprite = unit->type == 1 ? 5 : unit->type == 2 ? 9 : unit->type == 5 ? 22 : sprite;
+    char name[48];
+    std::snprintf(name, sizeof name, ".\\Common\\_skill\\s%d%d_%d.kvs", std::abs(skillSprite / 10 % 10),
+                  std::abs(skillSprite % 10), unit->facing % 10);
+    if (gPartyUnitGroup != nullptr) {
+        DeleteSurface(gPartyUnitGroup->skillSprites);
+        gPartyUnitGroup->skillSprites = new Surface(name, 1);
+    }
+    unit->action = ACT_SKILL_HIT;
+}
+
+void EnemyUnitGroup::StartTurn(LPENNODE unit) {
+    current = unit;
+    unit->acted = 1;
+    if (unit->status == STATUS_FREEZE || unit->status == STATUS_PARALYSIS) {
+        current = nullptr;
+    } else if (unit->status == STATUS_CONFUSION) {
+        if (!ConfusedMove(unit) && !ConfusedAttack(unit) && current == unit) current = nullptr;
+    } else {
+        Think(1);
+    }
+}
+
+void EnemyUnitGroup::EndOfWalkDecision(LPENNODE unit) {
+    if (unit->status == STATUS_CONFUSION) {
+        if (!ConfusedAttack(unit) && current == unit) current = nullptr;
+    } else {
+        Think(0);
+    }
+}
+
+void EnemyUnitGroup::ArriveOnTile(LPENNODE unit, int32_t oldCol, int32_t oldRow) {
+    StageMap* map = gStageMap;
+    if (map == nullptr) return;
+    MarkOccupied(unit->col, unit->row, OCCUPY_ENEMY);
+    MarkOccupied(oldCol, oldRow, -OCCUPY_ENEMY);
+    const bool flyer = IsFlyer(*unit);
+    if (unit->walkUsed < unit->movement && !(unit->col == unit->walkCol && unit->row == unit->walkRow)) {
+        const int8_t direction = map->PopPathStep();
+        const int32_t nextCol = unit->col + StepColumn(direction);
+        const int32_t nextRow = unit->row + StepRow(direction);
+        // A path that runs out, or leads off the map, ends the walk here as at its end.
+        if (direction >= DIR_UP && direction <= DIR_RIGHT && map->InMap(nextCol, nextRow)) {
+            unit->action = ACT_WALK;
+            SetStepVelocity(*unit, direction);
+            const int8_t cell = map->mapGrid[nextRow][nextCol];
+            if (!flyer && cell >= OCCUPY_ENEMY) {
+                unit->action = ACT_IDLE;
+                unit->vx = unit->vy = 0;
+                TraceUnit("walk", *unit);
+                EndOfWalkDecision(unit);
+                unit->walkUsed = 0;
+                return;
+            }
+            unit->walkUsed += flyer ? 1 : cell;
+            if (unit->x < map->cameraX || unit->x > map->cameraX + 640 || unit->y < map->cameraY ||
+                unit->y > map->cameraY + 480)
+                CentreCameraOn(unit->x, unit->y, CharSpriteHeight(unit->type));
+            return;
+        }
+    }
+    unit->action = ACT_IDLE;
+    unit->vx = unit->vy = 0;
+    unit->walkUsed = 0;
+    TraceUnit("walk", *unit);
+    if (flyer) {
+        unit->action = ACT_LAND;
+    } else {
+        EndOfWalkDecision(unit);
+        if (current == nullptr) PoisonTickEn(unit);
+    }
+}

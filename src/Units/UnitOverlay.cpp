@@ -1,0 +1,43 @@
+#include "Units/UnitOverlay.h"
+
+#include "BattleUI/BattleEffects.h"
+#include "Engine/Surface.h"
+#include "Stage/DrawQueue.h"
+#include "Stage/StageMap.h"
+
+int32_t BarCut(int32_t value, int32_t maximum) {
+    const int32_t shown = maximum > 0 ? static_cast<int32_t>(static_cast<double>(value) / maximum * 24) : 0;
+    const int32_t cut = 24 - shown;
+    return cut < 0 ? 0 : (cut > 24 ? 24 : cut);
+}
+
+void QueueUnitBars(int32_t sx, int32_t sy, int32_t hp, int32_t maxHp, int32_t mp, int32_t maxMp,
+                   int32_t markerFrame) {
+    if (gBattleEffects == nullptr || gBattleEffects->etcSet == nullptr) return;
+    Surface* etc = gBattleEffects->etcSet;
+    if (markerFrame >= 0) QueueDraw(0, 830, sx, sy - 57, static_cast<uint32_t>(markerFrame), etc);
+    QueueDraw(0, 800, sx, sy, 62, etc);
+    QueueDrawPart(0, 810, sx, sy, 0, 0, -BarCut(hp, maxHp), 0, 63, etc);
+    QueueDrawPart(0, 820, sx, sy, 0, 0, -BarCut(mp, maxMp), 0, 64, etc);
+}
+
+void QueueStatusIcon(int32_t status, double iconFrame, int32_t x, int32_t y) {
+    if (status < 1 || status > 4) return;
+    if (gBattleEffects == nullptr || gBattleEffects->emotionSet == nullptr) return;
+    const int32_t frame = static_cast<int32_t>(iconFrame) + 10 + 6 * status;
+    if (frame < 16 || frame > 39) return;
+    QueueDraw(0, y + 50, x, y, static_cast<uint32_t>(frame), gBattleEffects->emotionSet);
+}
+
+bool FrameOnScreen(const Surface* set, int32_t n, double x, double y, int32_t& sx, int32_t& sy) {
+    if (set == nullptr || gStageMap == nullptr || n < 0 || static_cast<uint32_t>(n) >= set->GetFrameCount())
+        return false;
+    const int32_t offX = set->GetFrameOffsetX(n);
+    const int32_t offY = set->GetFrameOffsetY(n);
+    sx = static_cast<int32_t>(x - offX - gStageMap->cameraX);
+    sy = static_cast<int32_t>(y - offY - gStageMap->cameraY);
+    if (sx >= 640 || sx + set->GetFrameWidth(n) < 0 || sy >= 480 || sy + set->GetFrameHeight(n) < 0) return false;
+    sx += offX;
+    sy += offY;
+    return true;
+}

@@ -1,0 +1,61 @@
+// The enemies on a sample stage: the stage script sets up stage 1 of the sample tree and hands
+// it to the battle; with the enemy phase set by the test, the enemies take their turns in the
+// stage frame and the phase ends.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../Stage/StageTestEnv.h"
+#include "Engine/InputState.h"
+#include "SampleData.h"
+#include "Story/StageScript.h"
+#include "Units/EnemyUnitGroup.h"
+
+namespace {
+
+TEST(EnemyStage, TheSampleStagesEnemiesActInTheirPhaseAndEndIt) {
+    stagetest::StageEnv env;
+    ASSERT_TRUE(WriteSampleStages(env.root()) && WriteSampleScripts(env.root()) && WriteSampleUnits(env.root()));
+    gStage = 1;
+    gNextStage = 2;
+    gMouseLeft = gMouseRight = gMouseLeftPrev = gMouseRightPrev = 0;
+    gStageScript = new StageScript(1, 0);
+    gFrameDelta = 16;
+    for (int frame = 0; frame < 2000 && !(gStageScript->state == SCRIPT_PRE_BATTLE && gStageScript->battleReady != 0);
+         ++frame)
+        gStageScript->Frame();
+    ASSERT_EQ(gStageScript->state, SCRIPT_PRE_BATTLE);
+    ASSERT_EQ(gEnemyUnitGroup->units.Count(), 2u);
+    gMouseLeft = 1;  // the click that starts the battle
+    gStageScript->Frame();
+    gMouseLeft = 0;
+    ASSERT_EQ(gStageScript->state, SCRIPT_BATTLE);
+
+    // The test seam: the enemy phase, as the allied phase's end would set it.
+    gBattleCommand = BCMD_NONE;
+    gBattleMenu->menuState = MENU_IDLE;
+    gTurnPhase = PHASE_ENEMY;
+    int frames = 0;
+    while (gTurnPhase == PHASE_ENEMY && frames < 3000) {
+        gStageScript->Frame();
+        ++frames;
+    }
+    const std::string log = env.Trace();
+    EXPECT_EQ(gTurnPhase, PHASE_PARTY_BANNER) << log;
+    // Both enemies walked toward the party, the newest first, then the new turn began.
+    const std::size_t second = log.find("walk enemy 21 ");
+    const std::size_t first = log.find("walk enemy 20 ");
+    ASSERT_NE(second, std::string::npos) << log;
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_LT(second, first);
+    EXPECT_NE(log.find("unit enemy 20 12 10"), std::string::npos);
+    EXPECT_NE(log.find("phase 4 2", first), std::string::npos) << log;
+    for (LPENNODE unit : gEnemyUnitGroup->units) {
+        EXPECT_LT(unit->col, 12);
+        EXPECT_EQ(unit->action, ACT_IDLE);
+    }
+    delete gStageScript;
+    gStageScript = nullptr;
+}
+
+}  // namespace
