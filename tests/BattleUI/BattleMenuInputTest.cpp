@@ -113,7 +113,8 @@ TEST_F(BattleMenuTest, RightClickOpensTheSystemPopupOnlyWithNothingChosen) {
         menu().clickedAlly = c.panel ? &ally : nullptr;
         PutCursor(200, 200);
         Click(1);
-        EXPECT_EQ(menu().menuState, c.opens ? MENU_SYSTEM : MENU_IDLE);
+        // Without allied units the allies' phase passes at once into the enemies' banner.
+        EXPECT_EQ(menu().menuState, c.opens ? MENU_SYSTEM : c.phase == PHASE_ALLY ? MENU_PHASE_BANNER : MENU_IDLE);
         EXPECT_EQ(menu().clickedAlly, nullptr);  // the right click closes a panel
     }
     gTurnPhase = PHASE_PARTY;
@@ -451,8 +452,9 @@ TEST_F(BattleMenuTest, FunctionKeysActOnThePressAndGiveControlBack) {
     // F10 ends the phase once while held.
     Key(KEY_F10, true);
     Frame();
-    EXPECT_EQ(gTurnPhase, PHASE_ALLY);
+    EXPECT_EQ(gTurnPhase, PHASE_ENEMY_BANNER);  // no allied unit: the allies' phase passes in the same frame
     gTurnPhase = PHASE_PARTY;
+    menu().menuState = MENU_IDLE;
     Frames(3);
     EXPECT_EQ(gTurnPhase, PHASE_PARTY);
     Key(KEY_F10, false);
