@@ -40,10 +40,8 @@ void MagicEffects::Prepare(int8_t spell, int32_t col, int32_t row) {
 
 // Minimal until the spells are built: the spell is over as soon as it starts.
 void MagicEffects::Cast(int32_t col, int32_t row) {
-    if (targetCol == 0 && targetRow == 0) {
-        targetCol = col;
-        targetRow = row;
-    }
+    (void)col;
+    (void)row;
     idle = 1;
 }
 

@@ -149,6 +149,28 @@ TEST_F(AITest, ApproachScoresByDistanceAndHealthAndPassesOverHeldUnits) {
     (void)far;
 }
 
+TEST_F(AITest, AnApproachThatCannotBeWalkedTriesTheNextBestTargetOnce) {
+    Load({"1111101111", "1111101111", "1111101111", "1111101111"});
+    LPENNODE unit = Enemy(0, 1, kWalker, 4, 100, 4);
+    LPPLNODE walledOff = Member(7, 1, 0, 3, 300);
+    walledOff->hp = 1;  // the best score, behind the wall
+    LPPLNODE reachable = Member(3, 3, 1, 3, 300);
+    gEnemyUnitGroup->current = unit;
+    ASSERT_TRUE(gEnemyUnitGroup->MoveToward(1));
+    EXPECT_EQ(unit->walkCol, 2);  // beside the second-best target
+    EXPECT_EQ(unit->walkRow, 3);
+    EXPECT_EQ(unit->action, ACT_WALK);
+    (void)reachable;
+
+    // With a single party-side unit there is no second try.
+    ClearStageUnits();
+    unit = Enemy(0, 1, kWalker, 4, 100, 4);
+    Member(7, 1);
+    gEnemyUnitGroup->current = unit;
+    EXPECT_FALSE(gEnemyUnitGroup->MoveToward(1));
+    EXPECT_EQ(unit->action, ACT_IDLE);
+}
+
 TEST_F(AITest, DecisionsByAiType) {
     // A goal walker walks to its goal and then stands.
     LPENNODE unit = Enemy(1, 1, kWalker, 3, 100, 4, AI_GOAL);

@@ -65,8 +65,6 @@ protected:
     }
 
     void TearDown() override {
-        // Sets lent to the effects manager belong to the test.
-        gBattleEffects->etcSet = gBattleEffects->emotionSet = gBattleEffects->eSet = nullptr;
         DestroyStageScene();
         gMouseLeft = gMouseRight = gMouseLeftPrev = gMouseRightPrev = 0;
         gStage = 0;

@@ -161,8 +161,8 @@ TEST_F(PartyDrawTest, TrailDrawsTheNewestEntryAndThreeTintedImages) {
 }
 
 TEST_F(PartyDrawTest, HoldingTheButtonShowsBarsAndBuffCountdowns) {
-    Surface etc(8, 8);
-    gBattleEffects->etcSet = &etc;
+    const Surface* etc = gBattleEffects->etcSet;
+    ASSERT_NE(etc, nullptr);
     unit->hp = 30;
     unit->maxHp = 60;
     unit->mp = 5;
@@ -176,11 +176,11 @@ TEST_F(PartyDrawTest, HoldingTheButtonShowsBarsAndBuffCountdowns) {
 
     gBattleMenu->holdTime = 200;
     group->Draw();
-    EXPECT_TRUE(DrawnFrom(&etc).empty());
+    EXPECT_TRUE(DrawnFrom(etc).empty());
 
     gBattleMenu->holdTime = 201;
     group->Draw();
-    const std::vector<Request> drawn = DrawnFrom(&etc);
+    const std::vector<Request> drawn = DrawnFrom(etc);
     ASSERT_EQ(drawn.size(), 7u);
     struct Want {
         uint32_t frame;
@@ -211,17 +211,17 @@ TEST_F(PartyDrawTest, HoldingTheButtonShowsBarsAndBuffCountdowns) {
         unit->maxHp = c.maxHp;
         unit->experience = c.experience;
         group->Draw();
-        const std::vector<Request> bars = DrawnFrom(&etc);
+        const std::vector<Request> bars = DrawnFrom(etc);
         EXPECT_EQ(bars.at(2).adjust[2], c.hpCut);
         EXPECT_EQ(bars.at(4).adjust[2], c.expCut);
     }
 }
 
 TEST_F(PartyDrawTest, StatusIconAndActedMarker) {
-    Surface emotion(8, 8);
-    Surface acted(8, 8);
-    gBattleEffects->emotionSet = &emotion;
-    gBattleEffects->eSet = &acted;
+    const Surface* emotion = gBattleEffects->emotionSet;
+    const Surface* acted = gBattleEffects->eSet;
+    ASSERT_NE(emotion, nullptr);
+    ASSERT_NE(acted, nullptr);
     gStageMap->cameraX = 6.5;
     gStageMap->cameraY = 1.5;
     unit->height = 3;
@@ -236,7 +236,7 @@ TEST_F(PartyDrawTest, StatusIconAndActedMarker) {
         unit->status = c.status;
         unit->statusPhase = c.phase;
         group->Draw();
-        const std::vector<Request> icons = DrawnFrom(&emotion);
+        const std::vector<Request> icons = DrawnFrom(emotion);
         if (c.frame < 0) {
             EXPECT_TRUE(icons.empty());
             continue;
@@ -255,7 +255,7 @@ TEST_F(PartyDrawTest, StatusIconAndActedMarker) {
     for (int8_t mark : {0, 2, 3}) {
         gStageMap->transeInfo[4][3] = mark;
         group->Draw();
-        const std::vector<Request> marker = DrawnFrom(&acted);
+        const std::vector<Request> marker = DrawnFrom(acted);
         ASSERT_EQ(marker.size(), 1u);
         EXPECT_EQ(marker[0].frame, 4u);
         EXPECT_EQ(marker[0].x, 179);  // trunc(196 - 6.5) - 10
@@ -265,7 +265,7 @@ TEST_F(PartyDrawTest, StatusIconAndActedMarker) {
     }
     unit->action = ACTION_WALK;
     group->Draw();
-    EXPECT_TRUE(DrawnFrom(&acted).empty());  // only an idle member shows it
+    EXPECT_TRUE(DrawnFrom(acted).empty());  // only an idle member shows it
 }
 
 TEST(FacingTowardTest, SlopeAboveTheThresholdFacesUpOrDown) {
