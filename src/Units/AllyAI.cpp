@@ -2,6 +2,7 @@
 // rules (the nearest enemy by tiles, the nearest marked enemy by squared distance), the
 // escorts' longer search to the goal and the two-spells caster's full ranges.
 #include <climits>
+#include <cstdint>
 
 #include "BattleUI/MagicEffects.h"
 #include "Stage/StageMap.h"
@@ -147,12 +148,14 @@ bool AllyUnitGroup::TrySkillAttack(LPPLNODE unit) {
     }
     gStageMap->InitAttackTile(unit->col, unit->row, unit->type, 1, 0);
     LPENNODE target = nullptr;
-    int32_t bestScore = INT_MAX;
+    int64_t bestScore = INT64_MAX;
     if (gEnemyUnitGroup != nullptr) {
         for (LPENNODE candidate : gEnemyUnitGroup->units) {
             if (!MarkedInLine(*unit, *candidate)) continue;
-            const int32_t score = SquaredDistance(unit->col, unit->row, candidate->col, candidate->row) * 100 +
-                                  HpPercent(*candidate) * 10 + MpPercent(*candidate) * 5 + candidate->hp * 2;
+            // In 64 bits: a damaged save's HP cannot overflow the score.
+            const int64_t score = int64_t{SquaredDistance(unit->col, unit->row, candidate->col, candidate->row)} * 100 +
+                                  int64_t{HpPercent(*candidate)} * 10 + int64_t{MpPercent(*candidate)} * 5 +
+                                  int64_t{candidate->hp} * 2;
             if (target != nullptr && score > bestScore) continue;  // a later enemy replaces an equal one
             target = candidate;
             bestScore = candidate->facing == unit->shakeDir ? score - 200 : score;
