@@ -2,6 +2,7 @@
 // The allied group's tests on the enemy tests' hand-made battle: frames run the allied group as
 // the stage frame runs it (update, the battle effects, clear the busy mark, draw).
 #include "EnemyTestEnv.h"
+#include "Story/StageScript.h"
 
 namespace allytest {
 

@@ -8,7 +8,6 @@
 
 #include "AllyTestEnv.h"
 #include "Engine/Surface.h"
-#include "Story/StageScript.h"
 #include "Units/CombatModifiers.h"
 #include "Units/RecordCodec.h"
 
