@@ -56,7 +56,7 @@ bool WriteTitlePictures(const fs::path& menu) {
     for (int m = 0; m < 3; ++m) {
         const int x = m == 2 ? 0 : 72 * m, y = m == 2 ? 638 : 604;
         PaintDisc(sel, x + 36, y + 17, 14, kGold);
-        PaintDisc(sel, x + 36, y + 17, 8, Hue(m + 10));
+        PaintDisc(sel, x + 36, y + 17, 8, Hue(m + 14));
     }
     return ok && WriteKvb(menu / "SelStage.kvb", sel);
 }
