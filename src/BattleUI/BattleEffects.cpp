@@ -1,105 +1,127 @@
 #include "BattleUI/BattleEffects.h"
 
+#include "BattleUI/BattleEffectTables.h"
+#include "Engine/FatalError.h"
+#include "Engine/FrameClock.h"
+#include "Engine/GameState.h"
+#include "Engine/Random.h"
+#include "Engine/Surface.h"
+#include "Hardware/SoundManager.h"
 #include "Platform/Headless.h"
-#include "Stage/GridCodes.h"
-#include "Units/AllyUnitGroup.h"
-#include "Units/AttackResolution.h"
-#include "Units/EnemyUnitGroup.h"
-#include "Units/PartyUnitGroup.h"
 
 BattleEffects* gBattleEffects = nullptr;
-CorpseRow CorpseTable[MAX_CORPSES] = {};
-int32_t gCorpseCount = 0;
-int32_t gCorpseLoadCount = 0;
-
-BattleEffects::BattleEffects() = default;
-BattleEffects::~BattleEffects() = default;
-
-void BattleEffects::Update() {}
-
-void BattleEffects::DrawCorpses() {}
-
-void BattleEffects::Draw() {}
-
-// Minimal until the effects are built: the request only reaches the event log.
-void BattleEffects::SpawnEffect(int32_t x, int32_t y, int32_t value, int32_t kind) {
-    PlatTrace("effect %d %d %d %d", kind, x, y, value);
-}
-
-void BattleEffects::AddCorpse(int32_t x, int32_t y, int32_t frame) {
-    if (gCorpseCount < 0 || gCorpseCount >= MAX_CORPSES) return;
-    CorpseTable[gCorpseCount++] = {frame, x, y};
-}
-
-void BattleEffects::ClearCorpses() {
-    for (auto& row : CorpseTable) row = {};
-    gCorpseCount = 0;
-    gCorpseLoadCount = 0;
-}
 
 namespace {
 
-// The unit of any side whose feet point is the tile's centre: a party member, an enemy or an
-// allied unit, looked up in that order.
-struct UnitOnTile {
-    LPPLNODE member = nullptr;
-    LPENNODE enemy = nullptr;
-    LPPLNODE ally = nullptr;
-    bool Found() const { return member != nullptr || enemy != nullptr || ally != nullptr; }
+// The shown number of an FX_NUMBER value and its digit style (0 damage, 2 and 1 the two gains).
+struct DecodedNumber {
+    int32_t shown;
+    int32_t style;
+    int32_t raise;  // pixels the point moves up
 };
 
-template <class Node>
-bool CentredOn(const Node& unit, int32_t col, int32_t row) {
-    return unit.x == TileCentreX(col) && unit.y == TileCentreY(row);
+DecodedNumber DecodeNumber(int32_t value) {
+    if (value <= 10000) return {value, 0, 0};
+    if (value <= 20000) return {value - 10000, 2, 0};
+    const int32_t w = value - 20000;
+    return {w % 100000, 1, w / 100000};
 }
 
-UnitOnTile FindUnitOnTile(int32_t col, int32_t row) {
-    UnitOnTile found;
-    if (gPartyUnitGroup != nullptr) {
-        for (LPPLNODE m : gPartyUnitGroup->units)
-            if (CentredOn(*m, col, row)) return found.member = m, found;
+// One to four digits, the last four of a larger number; a negative number shows as 0.
+void WriteDigits(int32_t n, char digits[5]) {
+    if (n < 0) n = 0;
+    const int count = n >= 1000 ? 4 : n >= 100 ? 3 : n >= 10 ? 2 : 1;
+    for (int k = 0; k < count; ++k) {
+        int32_t place = 1;
+        for (int p = 1; p < count - k; ++p) place *= 10;
+        digits[k] = static_cast<char>('0' + (n / place) % 10);
     }
-    if (gEnemyUnitGroup != nullptr) {
-        for (LPENNODE e : gEnemyUnitGroup->units)
-            if (CentredOn(*e, col, row)) return found.enemy = e, found;
-    }
-    if (gAllyUnitGroup != nullptr) {
-        for (LPPLNODE a : gAllyUnitGroup->units)
-            if (CentredOn(*a, col, row)) return found.ally = a, found;
-    }
-    return found;
+    digits[count] = '\0';
 }
 
 }  // namespace
 
-// Minimal until the projectiles are built: the arrow lands at once and its hit is resolved by
-// the sides of the shooter and the target. Arrow-rain volleys come with the special attacks.
-void BattleEffects::LaunchArrow(int32_t col, int32_t row, int32_t tcol, int32_t trow, int32_t volley) {
-    if (volley != 0) return;
-    const UnitOnTile shooter = FindUnitOnTile(col, row);
-    const UnitOnTile target = FindUnitOnTile(tcol, trow);
-    if (!shooter.Found() || !target.Found()) return;
-    LPPLNODE const playerSide = target.member != nullptr ? target.member : target.ally;
-    if (shooter.enemy != nullptr) {
-        if (target.enemy != nullptr) {
-            ResolveAttackEnEn(shooter.enemy, target.enemy, ATTACK_COMPUTER);
-        } else {
-            ResolveAttackEnPl(shooter.enemy, playerSide, ATTACK_ORDERED);
-        }
-        return;
+BattleEffects::BattleEffects() {
+    struct SetFile {
+        Surface* BattleEffects::*field;
+        const char* name;
+    };
+    const SetFile kSets[] = {
+        {&BattleEffects::hitSet, ".\\Common\\Spr\\hit.kvs"},
+        {&BattleEffects::okMissSet, ".\\Common\\Spr\\okmiss.kvs"},
+        {&BattleEffects::numberSet, ".\\Common\\Spr\\number.kvs"},
+        {&BattleEffects::emotionSet, ".\\Common\\Spr\\emotion.kvs"},
+        {&BattleEffects::dieSet, ".\\Common\\Spr\\die.kvs"},
+        {&BattleEffects::snowPicture, ".\\Common\\Spr\\snow.kvb"},
+        {&BattleEffects::starSet, ".\\Common\\Spr\\star.kvs"},
+        {&BattleEffects::etcSet, ".\\Common\\Spr\\etc.kvs"},
+        {&BattleEffects::eSet, ".\\Common\\Spr\\e.kvs"},
+        {&BattleEffects::corpseSet, gAltCostume != 0 ? ".\\Common\\Spr\\corp2.kvs" : ".\\Common\\Spr\\corp.kvs"},
+        {&BattleEffects::statusUpSet, ".\\Common\\Spr\\statusup.kvs"},
+        {&BattleEffects::pillarSet, ".\\Common\\Spr\\pil.kvs"},
+        {&BattleEffects::arrowTrailSet, ".\\Common\\Spr\\arrow_t.kvs"},
+        {&BattleEffects::rainSet, ".\\Common\\Spr\\rain.kvs"},
+    };
+    for (const SetFile& set : kSets) {
+        Surface*& surface = this->*set.field;
+        surface = new Surface(set.name, 1);
+        // Only these two are checked; the other sets may be missing.
+        if (set.field == &BattleEffects::pillarSet && surface->GetSurface() == nullptr)
+            FatalError("shadow Surface Create failed.");
+        if (set.field == &BattleEffects::arrowTrailSet && surface->GetSurface() == nullptr)
+            FatalError("arrow surface create failed.");
     }
-    LPPLNODE const archer = shooter.member != nullptr ? shooter.member : shooter.ally;
-    if (target.enemy != nullptr) {
-        ResolveAttackPlEn(archer, target.enemy, ATTACK_ORDERED);
-    } else {
-        ResolveAttackPlPl(archer, playerSide, ATTACK_COMPUTER);
-    }
+    ClearCorpses();
 }
 
-// Minimal until the cast animations are built: the animation counts as played at once.
-void BattleEffects::StartSpellAnimation(int32_t x, int32_t y, int32_t n) {
-    (void)x;
-    (void)y;
-    (void)n;
-    castState = CAST_DONE;
+BattleEffects::~BattleEffects() {
+    RemoveAll();
+    for (Surface** set : {&etcSet, &emotionSet, &eSet, &statusUpSet, &numberSet, &snowPicture, &dieSet, &starSet,
+                          &castSet, &hitSet, &okMissSet, &pillarSet, &arrowTrailSet, &burstSet, &corpseSet, &rainSet})
+        DeleteSurface(*set);
+    for (Surface* set : retiredSets_) delete set;
+}
+
+void BattleEffects::SpawnEffect(int32_t x, int32_t y, int32_t value, int32_t kind) {
+    PlatTrace("effect %d %d %d %d", kind, x, y, value);
+    LPEFFECTNODE node = NewNode(x, y, kind);
+    node->value = value;
+    if (IsHitKind(kind)) {
+        node->frameCount = HitStripTable[kind].frames;
+        node->rate = 0.03;
+    } else if (kind == FX_NUMBER) {
+        const DecodedNumber number = DecodeNumber(value);
+        WriteDigits(number.shown, node->digits);
+        node->value = number.style;
+        node->y -= number.raise;
+    } else if (kind == FX_SNOW) {
+        node->timer = Rand() % 2;
+        node->vx = (Rand() % 4 + 1) / 100.0;
+        node->vy = (Rand() % 4 + 1) / 100.0;
+    } else if (kind == FX_DEATH) {
+        if (gSoundManager != nullptr) gSoundManager->Play(S_KILL);
+        node->rate = 0.02;
+    } else if (kind == FX_PUFF || IsElementKind(kind) || kind == FX_CAST || kind == FX_PILLAR) {
+        node->rate = 0.02;
+    }
+    effects.PushFront(node);
+}
+
+LPEFFECTNODE BattleEffects::NewNode(int32_t x, int32_t y, int32_t kind) {
+    auto* node = new EFFECTNODE();
+    // Kinds outside 0..71 become one unknown kind that shows nothing.
+    node->kind = static_cast<uint8_t>(kind >= 0 && kind < EFFECT_KIND_COUNT ? kind : FX_UNKNOWN);
+    node->x = x;
+    node->y = y;
+    node->rate = 0.015;
+    return node;
+}
+
+void BattleEffects::RemoveNode(LPEFFECTNODE node) { effects.Erase(node); }
+
+void BattleEffects::RemoveAll() { effects.Clear(); }
+
+void BattleEffects::Retire(Surface*& set) {
+    if (set != nullptr) retiredSets_.push_back(set);
+    set = nullptr;
 }

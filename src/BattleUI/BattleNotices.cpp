@@ -62,3 +62,5 @@ void BattleMenu::PostNotice(int8_t kind, int32_t a, int32_t b, int32_t c, int32_
         break;
     }
 }
+
+void BattleMenu::DrawNotice() {}

@@ -6,6 +6,18 @@
 extern int32_t gLevelUpX;
 extern int32_t gLevelUpY;
 
+// The kinds of BattleMenu::PostNotice.
+enum NoticeKind : int8_t {
+    NOTICE_NONE = 0,
+    NOTICE_EXP = 1,
+    NOTICE_EXP_ITEM = 2,
+    NOTICE_EXP_GOLD = 3,
+    NOTICE_DROPS = 4,
+    NOTICE_ITEM = 5,
+    NOTICE_GOLD = 6,
+    NOTICE_MORE_DROPS = 7,
+};
+
 // One PostNotice call. The latest calls are kept (newest last) so that the rules which post
 // notices can be checked without drawing them.
 struct NoticeRecord {

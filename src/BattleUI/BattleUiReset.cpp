@@ -6,6 +6,6 @@
 
 void ResetBattleUiStageState() {
     gSpellWaves = SpellWaves{0, 0, 0};
-    gPopupGrowth = 0.0;
+    gPopupGrowth = {};
     gInfoBlinkTimer = 0;
 }

@@ -60,3 +60,32 @@ inline void CopyRowKeyed(uint16_t* __restrict d, const uint16_t* __restrict s, i
         if (p != key) d[i] = p;
     }
 }
+
+#if defined(TAVRENIX_BLIT_AVX2)
+// A block of keyed rows in one call of the wide loop, so that rows as short as a sprite's
+// (64 pixels) gain from it too.
+__attribute__((target("avx2"))) inline void CopyRowsKeyedAvx2(uint8_t* d, int64_t dPitch, const uint8_t* s,
+                                                              int64_t sPitch, int32_t w, int32_t h, uint16_t key) {
+    for (int32_t r = 0; r < h; ++r) {
+        auto* dr = reinterpret_cast<uint16_t*>(d + r * dPitch);
+        const auto* sr = reinterpret_cast<const uint16_t*>(s + r * sPitch);
+        for (int32_t i = CopyRowKeyedAvx2(dr, sr, w, key); i < w; ++i)
+            if (sr[i] != key) dr[i] = sr[i];
+    }
+}
+#endif
+
+// h rows of w pixels, each as CopyRowKeyed; rows must not overlap.
+inline void CopyRowsKeyed(uint8_t* d, int64_t dPitch, const uint8_t* s, int64_t sPitch, int32_t w, int32_t h,
+                          uint16_t key) {
+#if defined(TAVRENIX_BLIT_AVX2)
+    if (w >= 32 && BlitHasAvx2()) {
+        CopyRowsKeyedAvx2(d, dPitch, s, sPitch, w, h, key);
+        return;
+    }
+#endif
+    for (int32_t r = 0; r < h; ++r)
+        CopyRowKeyed(reinterpret_cast<uint16_t*>(d + r * dPitch), reinterpret_cast<const uint16_t*>(s + r * sPitch), w,
+                     key);
+}
+

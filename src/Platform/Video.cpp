@@ -252,7 +252,8 @@ int32_t PlatBltFast(VideoSurface* dst, int32_t x, int32_t y, VideoSurface* src, 
         return PLAT_OK;
     }
     SourceView view(src, sr, Overlap(dst, dr, src, sr));
-    for (int32_t r = 0; r < h; ++r) CopyRowKeyed(Row(dst, y + r) + x, view.RowAt(r), w, src->colorKey);
+    CopyRowsKeyed(reinterpret_cast<uint8_t*>(Row(dst, y) + x), dst->pitch, reinterpret_cast<const uint8_t*>(view.RowAt(0)),
+                  view.pitch, w, h, src->colorKey);
     return PLAT_OK;
 }
 

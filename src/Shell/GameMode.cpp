@@ -114,13 +114,7 @@ void LoadGame() {
     DeleteSaveLoadScreen(gSaveLoadScreen);
     gSaveLoadScreen = new SaveLoadScreen;
     gSaveLoadScreen->LoadGame(gSaveSlot);
-    if (gBattleEffects != nullptr) {
-        const int32_t count = std::clamp(gCorpseLoadCount, 0, MAX_CORPSES);
-        for (int32_t i = 0; i < count; ++i) {
-            const CorpseRow row = CorpseTable[i];
-            gBattleEffects->AddCorpse(row.x, row.y, row.frame);
-        }
-    }
+    if (gBattleEffects != nullptr) ReplaySavedCorpses(*gBattleEffects);
     gBattleCommand = BCMD_NONE;
     gStageOverride = 0;
     gGameMode = MODE_STAGE;

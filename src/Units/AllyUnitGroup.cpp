@@ -1,7 +1,10 @@
 #include "Units/AllyUnitGroup.h"
 
+#include "Engine/Surface.h"
+#include "Units/UnitInspection.h"
 #include "Units/PartyData.h"
 #include "Units/UnitPlacement.h"
+#include "Units/UnitTrace.h"
 
 AllyUnitGroup* gAllyUnitGroup = nullptr;
 
@@ -11,6 +14,20 @@ void AllyUnitGroup::Draw() {}
 
 void AllyUnitGroup::RemoveUnit(LPPLNODE unit) {
     units.Erase(unit, current);
+}
+
+LPPLNODE AllyUnitGroup::UnitUnderCursor() {
+    return NearestUnitUnderCursor(units, [](const PLNODE& unit) {
+        const Surface* set = unit.sprites;
+        return set != nullptr && set->GetFrameCount() != 0 ? set->GetFrameHeight(0) : -1;  // nothing to point at
+    });
+}
+
+LPPLNODE AllyUnitGroup::HandleClick() {
+    return InspectUnitUnderCursor(current, [this] { return UnitUnderCursor(); }, 2, [](BattleMenu& menu, LPPLNODE unit) {
+        menu.clickedAlly = unit;
+        menu.clickedEnemy = nullptr;
+    });
 }
 
 void AllyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t facing, int32_t level, int32_t hp,
@@ -42,4 +59,5 @@ void AllyUnitGroup::AddUnit(int32_t col, int32_t row, int32_t type, int32_t faci
     unit->undoRow = row;
     PlaceOnTile(*unit, col, row, OCCUPY_ALLY);
     units.PushFront(unit);
+    TraceUnit("unit", *unit);
 }

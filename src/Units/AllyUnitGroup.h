@@ -24,6 +24,11 @@ public:
                  int32_t skill2);
     // Unlinks and frees a unit; the caller has taken its occupancy off the map grid.
     void RemoveUnit(LPPLNODE unit);
+    // The allied unit under the battle cursor, or null.
+    LPPLNODE UnitUnderCursor();
+    // The battle menu's inspection: with the left button the unit under the cursor becomes
+    // current and shows its range; a cancel drops it. The inspected unit or null.
+    LPPLNODE HandleClick();
 
     OwningList<PLNODE> units;  // sentinel units.head
     LPPLNODE current = nullptr;

@@ -16,9 +16,6 @@ int32_t HeightOf(const Surface* sprites) { return sprites != nullptr ? sprites->
 
 }  // namespace
 
-EffectRecord gCombatEffects[COMBAT_EFFECT_LOG_SIZE] = {};
-int32_t gCombatEffectCount = 0;
-
 int32_t SpriteHeight(const PLNODE& u) { return HeightOf(u.sprites); }
 
 // Enemies draw with the shared set of their type.
@@ -45,11 +42,6 @@ LPPLNODE PartyMemberOfType(int type) {
 int32_t CurrentTurn() { return gBattleMenu != nullptr ? gBattleMenu->turn : 0; }
 
 void Spawn(int32_t x, int32_t y, int32_t value, int32_t kind) {
-    if (gCombatEffectCount == COMBAT_EFFECT_LOG_SIZE) {
-        for (int i = 1; i < COMBAT_EFFECT_LOG_SIZE; ++i) gCombatEffects[i - 1] = gCombatEffects[i];
-        --gCombatEffectCount;
-    }
-    gCombatEffects[gCombatEffectCount++] = {x, y, value, kind};
     if (gBattleEffects != nullptr) gBattleEffects->SpawnEffect(x, y, value, kind);
 }
 

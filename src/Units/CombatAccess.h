@@ -84,20 +84,8 @@ LPPLNODE PartyMemberOfType(int type);
 // The battle menu's turn counter, 0 without a battle menu.
 int32_t CurrentTurn();
 
-// Hands an effect to the battle effects manager, when there is one. The latest effects that
-// the combat rules asked for are kept (newest last), so that a resolution can be checked
-// without drawing it.
+// Hands an effect to the battle effects manager, when there is one.
 void Spawn(int32_t x, int32_t y, int32_t value, int32_t kind);
-
-struct EffectRecord {
-    int32_t x;
-    int32_t y;
-    int32_t value;
-    int32_t kind;
-};
-constexpr int COMBAT_EFFECT_LOG_SIZE = 32;
-extern EffectRecord gCombatEffects[COMBAT_EFFECT_LOG_SIZE];
-extern int32_t gCombatEffectCount;
 
 // An effect at the unit's map position, truncated.
 template <class Unit>

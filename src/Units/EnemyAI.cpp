@@ -1,16 +1,16 @@
 // The enemy AI: the decision of a turn by AiType, the approach to a target or the goal tile,
 // walking around units, healing a friend, the weapon strike and the special attack.
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "BattleUI/MagicEffects.h"
 #include "Stage/StageMap.h"
 #include "Stage/StageView.h"
-#include "Units/AllyUnitGroup.h"
 #include "Units/AttackResolution.h"
 #include "Units/CharSpriteCache.h"
 #include "Units/EnemyUnitGroup.h"
-#include "Units/PartyUnitGroup.h"
+#include "Units/PlayerSideUnits.h"
 #include "Units/UnitAIRules.h"
 #include "Units/UnitMotion.h"
 
@@ -18,22 +18,10 @@ using namespace unitai;
 
 namespace {
 
-// The party members, then the allied units.
-template <class Fn>
-void ForEachPlayerSide(Fn visit) {
-    if (gPartyUnitGroup != nullptr) {
-        for (LPPLNODE m : gPartyUnitGroup->units) visit(m, true);
-    }
-    if (gAllyUnitGroup != nullptr) {
-        for (LPPLNODE a : gAllyUnitGroup->units) visit(a, false);
-    }
-}
-
-bool Held(const PLNODE& unit) { return unit.status == STATUS_FREEZE || unit.status == STATUS_PARALYSIS; }
-
-int32_t StrikeScore(const ENNODE& unit, const PLNODE& target) {
-    return SquaredDistance(unit.col, unit.row, target.col, target.row) * 100 + HpPercent(target) * 10 +
-           MpPercent(target) * 5 + target.hp * 2;
+// Scores in 64 bits: a damaged save's HP cannot overflow them.
+int64_t StrikeScore(const ENNODE& unit, const PLNODE& target) {
+    return int64_t{SquaredDistance(unit.col, unit.row, target.col, target.row)} * 100 + int64_t{HpPercent(target)} * 10 +
+           int64_t{MpPercent(target)} * 5 + int64_t{target.hp} * 2;
 }
 
 bool HasHealingSpell(const ENNODE& unit) {
@@ -45,7 +33,7 @@ bool HasHealingSpell(const ENNODE& unit) {
 int32_t Skill(const ENNODE& unit, int i) { return unit.skills[i]; }
 
 void FaceTile(ENNODE& unit, int32_t col, int32_t row) {
-    unit.facing = static_cast<uint8_t>(FacingToward(unit.col, unit.row, col, row));
+    unit.facing = static_cast<uint8_t>(FacingToward(unit.col, unit.row, col, row, FACING_SLOPE_TILE));
 }
 
 void CameraOnUnit(const ENNODE& unit) { CentreCameraOn(unit.x, unit.y, CharSpriteHeight(unit.type)); }
@@ -63,10 +51,10 @@ void NoTarget(ENNODE& unit) {
 template <class Fn>
 LPPLNODE BestMarkedTarget(const ENNODE& unit, Fn taken) {
     LPPLNODE best = nullptr;
-    int32_t bestScore = INT_MAX;
-    ForEachPlayerSide([&](LPPLNODE candidate, bool member) {
+    int64_t bestScore = INT64_MAX;
+    ForEachPlayerSideUnit([&](LPPLNODE candidate, bool member) {
         if (!Marked(candidate->col, candidate->row) || OutsideSpearLine(unit, candidate->col, candidate->row)) return;
-        const int32_t score = StrikeScore(unit, *candidate);
+        const int64_t score = StrikeScore(unit, *candidate);
         if (best != nullptr && (member ? score > bestScore : score >= bestScore)) return;
         best = candidate;
         bestScore = candidate->facing == unit.shakeDir ? score - 200 : score;
@@ -78,14 +66,11 @@ LPPLNODE BestMarkedTarget(const ENNODE& unit, Fn taken) {
 }  // namespace
 
 LPPLNODE EnemyUnitGroup::PlayerSideUnitAt(int32_t col, int32_t row) const {
-    LPPLNODE ally = nullptr;
-    LPPLNODE member = nullptr;
-    ForEachPlayerSide([&](LPPLNODE unit, bool isMember) {
-        if (unit->col != col || unit->row != row) return;
-        if (isMember && member == nullptr) member = unit;
-        if (!isMember && ally == nullptr) ally = unit;
+    LPPLNODE found = nullptr;  // party members are visited first
+    ForEachPlayerSideUnit([&](LPPLNODE unit, bool) {
+        if (found == nullptr && unit->col == col && unit->row == row) found = unit;
     });
-    return member != nullptr ? member : ally;
+    return found;
 }
 
 // Walk start: the first step of the traced path gives the facing and velocity; a walker pays
@@ -193,18 +178,19 @@ bool EnemyUnitGroup::MoveToward(int32_t reach) {
         searchReach = 0;
     }
 
-    int32_t lowerBound = 0;
+    int64_t lowerBound = 0;
     bool earlierTry = false;
     for (;;) {
         LPPLNODE target = nullptr;
-        int32_t bestScore = INT_MAX;
+        int64_t bestScore = INT64_MAX;
         int32_t scored = 0;
-        ForEachPlayerSide([&](LPPLNODE candidate, bool) {
+        ForEachPlayerSideUnit([&](LPPLNODE candidate, bool) {
             ++scored;
-            const int32_t score = Manhattan(unit->col, unit->row, candidate->col, candidate->row) * 200 +
-                                  HpPercent(*candidate) * 10 + MpPercent(*candidate) * 5 + candidate->hp;
+            const int64_t score = int64_t{Manhattan(unit->col, unit->row, candidate->col, candidate->row)} * 200 +
+                                  int64_t{HpPercent(*candidate)} * 10 + int64_t{MpPercent(*candidate)} * 5 +
+                                  candidate->hp;
             if (score <= lowerBound || score >= bestScore) return;
-            if (target != nullptr && Held(*candidate)) return;
+            if (target != nullptr && combat::IsHeld(candidate->status)) return;
             target = candidate;
             bestScore = score;
         });

@@ -3,10 +3,9 @@
 #include <type_traits>
 
 #include "Stage/StageMap.h"
-#include "Units/AllyUnitGroup.h"
 #include "Units/AttackResolution.h"
 #include "Units/EnemyUnitGroup.h"
-#include "Units/PartyUnitGroup.h"
+#include "Units/PlayerSideUnits.h"
 #include "Units/UnitAIRules.h"
 #include "Units/UnitMotion.h"
 
@@ -41,18 +40,6 @@ struct Nearest {
     int32_t TargetRow() const { return enemy != nullptr ? enemy->row : playerSide->row; }
 };
 
-template <class Fn>
-void ForEachMember(Fn visit) {
-    if (gPartyUnitGroup == nullptr) return;
-    for (LPPLNODE m : gPartyUnitGroup->units) visit(m);
-}
-
-template <class Fn>
-void ForEachAlly(Fn visit) {
-    if (gAllyUnitGroup == nullptr) return;
-    for (LPPLNODE a : gAllyUnitGroup->units) visit(a);
-}
-
 }  // namespace
 
 bool EnemyUnitGroup::ConfusedMove(LPENNODE unit) {
@@ -61,8 +48,13 @@ bool EnemyUnitGroup::ConfusedMove(LPENNODE unit) {
     Nearest nearest{unit->col, unit->row};
     for (LPENNODE e : units)
         if (e != unit) nearest.Offer(e, !(e->col == unit->col && e->row == unit->row));
-    ForEachAlly([&](LPPLNODE a) { nearest.Offer(a, true); });
-    ForEachMember([&](LPPLNODE m) { nearest.Offer(m, true); });
+    // Allied units before party members here, the reverse of the strike's order.
+    ForEachPlayerSideUnit([&](LPPLNODE a, bool member) {
+        if (!member) nearest.Offer(a, true);
+    });
+    ForEachPlayerSideUnit([&](LPPLNODE m, bool member) {
+        if (member) nearest.Offer(m, true);
+    });
     if (!nearest.Found() || (nearest.TargetCol() == 0 && nearest.TargetRow() == 0)) return false;
 
     FindStrikeTile(*unit, nearest.TargetCol(), nearest.TargetRow(), AdjustedReach(unit->type, 1), true);
@@ -82,13 +74,12 @@ bool EnemyUnitGroup::ConfusedAttack(LPENNODE unit) {
         return Marked(candidate->col, candidate->row) && !OutsideSpearLine(*unit, candidate->col, candidate->row);
     };
     for (LPENNODE e : units) nearest.Offer(e, marked(e));
-    ForEachMember([&](LPPLNODE m) { nearest.Offer(m, marked(m)); });
-    ForEachAlly([&](LPPLNODE a) { nearest.Offer(a, marked(a)); });
+    ForEachPlayerSideUnit([&](LPPLNODE p, bool) { nearest.Offer(p, marked(p)); });
     if (!nearest.Found()) {
         unit->action = ACT_IDLE;
         return false;
     }
-    unit->facing = static_cast<uint8_t>(FacingToward(unit->col, unit->row, nearest.TargetCol(), nearest.TargetRow()));
+    unit->facing = static_cast<uint8_t>(FacingToward(unit->col, unit->row, nearest.TargetCol(), nearest.TargetRow(), FACING_SLOPE_TILE));
     unit->action = ACT_CONFUSED_ATTACK;
     enemyTarget = nearest.enemy;
     playerTarget = nearest.playerSide;

@@ -14,6 +14,7 @@
 #include "Units/MagicTable.h"
 #include "Units/PartyUnitGroup.h"
 #include "Units/RecordCodec.h"
+#include "Units/UnitInspection.h"
 #include "Units/UnitPlacement.h"
 #include "Units/UnitTrace.h"
 
@@ -195,61 +196,17 @@ void EnemyUnitGroup::DismissUnit(LPENNODE unit) {
 }
 
 LPENNODE EnemyUnitGroup::UnitUnderCursor() const {
-    if (gStageMap == nullptr || gBattleMenu == nullptr) return nullptr;
-    const int32_t px = static_cast<int32_t>(gStageMap->cameraX) + gBattleMenu->cursorX;
-    const int32_t py = static_cast<int32_t>(gStageMap->cameraY) + gBattleMenu->cursorY;
-    LPENNODE best = nullptr;
-    int64_t bestDistance = 10000;
-    for (LPENNODE unit : units) {
-        const Surface* set = CharSpriteOf(unit->type);
-        if (set == nullptr || set->GetFrameCount() == 0) continue;  // nothing to point at
-        const int32_t h = set->GetFrameHeight(0);
-        const int64_t dx = px - static_cast<int64_t>(unit->x);
-        const int64_t dy = py - static_cast<int64_t>(unit->y);
-        const double above = unit->y - py;
-        if (std::llabs(dx) >= 15 || !(above > -3 && above < h)) continue;
-        const int64_t distance = dx * dx + dy * dy;
-        if (distance < bestDistance) {
-            best = unit;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    return NearestUnitUnderCursor(units, [](const ENNODE& unit) {
+        const Surface* set = CharSpriteOf(unit.type);
+        return set != nullptr && set->GetFrameCount() != 0 ? set->GetFrameHeight(0) : -1;  // nothing to point at
+    });
 }
 
 LPENNODE EnemyUnitGroup::HandleClick() {
-    if (gStageMap == nullptr) return nullptr;
-    StageMap& map = *gStageMap;
-    if (gMouseLeft != 0) {
-        current = UnitUnderCursor();
-        if (current == nullptr) {
-            map.rangeType = 0;
-            return nullptr;
-        }
-        if (current->status == STATUS_CONFUSION || current->status == STATUS_FREEZE ||
-            current->status == STATUS_PARALYSIS) {
-            current = nullptr;
-            return nullptr;
-        }
-        map.ClearDirectionTable();
-        map.rangeType = 3;
-        const CharacterRecord* character = FindCharacter(current->type);
-        if (character != nullptr && character->flyer != 0) {
-            map.InitRangeTile(current->col, current->row, current->movement);
-        } else {
-            map.InitMoveTile(current->col, current->row, current->movement);
-        }
-        if (gBattleMenu != nullptr && (gBattleMenu->clickedEnemy != nullptr || gBattleMenu->clickedAlly != nullptr)) {
-            gBattleMenu->clickedEnemy = current;
-            gBattleMenu->clickedAlly = nullptr;
-        }
-        return current;
-    }
-    if ((gMouseRight != 0 && current != nullptr) || IsKeyDown(KEY_ESCAPE) != 0) {
-        current = nullptr;
-        map.rangeType = 0;
-    }
-    return nullptr;
+    return InspectUnitUnderCursor(current, [this] { return UnitUnderCursor(); }, 3, [](BattleMenu& menu, LPENNODE unit) {
+        menu.clickedEnemy = unit;
+        menu.clickedAlly = nullptr;
+    });
 }
 
 void EnemyUnitGroup::CheckPhaseEnd() {

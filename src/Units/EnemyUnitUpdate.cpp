@@ -26,6 +26,7 @@
 #include "Units/EnemyUnitGroup.h"
 #include "Units/MagicTable.h"
 #include "Units/PartyUnitGroup.h"
+#include "Units/PlayerSideUnits.h"
 #include "Units/SkillHitTable.h"
 #include "Units/UnitBusy.h"
 #include "Units/UnitMotion.h"
@@ -178,19 +179,6 @@ bool BehindTarget(const ENNODE& unit, int32_t tcol, int32_t trow, int32_t& col, 
     return gStageMap != nullptr && gStageMap->InMap(col, row);
 }
 
-// The party members, or with `allies` also the allied units, standing on the tile.
-template <class Fn>
-void ForPlayerSideOn(int32_t col, int32_t row, bool allies, Fn strike) {
-    if (gPartyUnitGroup != nullptr) {
-        for (LPPLNODE m : gPartyUnitGroup->units)
-            if (m->col == col && m->row == row) strike(m);
-    }
-    if (allies && gAllyUnitGroup != nullptr) {
-        for (LPPLNODE a : gAllyUnitGroup->units)
-            if (a->col == col && a->row == row) strike(a);
-    }
-}
-
 }  // namespace
 
 void EnemyUnitGroup::StepWeaponAttack(LPENNODE unit) {
@@ -216,7 +204,9 @@ void EnemyUnitGroup::StepWeaponAttack(LPENNODE unit) {
         int32_t row = 0;
         if (character.attackPattern == PATTERN_SPEAR && BehindTarget(*unit, target->col, target->row, col, row) &&
             gStageMap->mapGrid[row][col] > 20) {
-            ForPlayerSideOn(col, row, false, [&](LPPLNODE m) { ResolveAttackEnPl(unit, m, kind); });
+            ForEachPlayerSideUnit([&](LPPLNODE m, bool member) {
+                if (member && m->col == col && m->row == row) ResolveAttackEnPl(unit, m, kind);
+            });
         }
         if (unit->swingCount > unit->swingNo) {
             unit->hitApplied = 1;
@@ -231,7 +221,9 @@ void EnemyUnitGroup::StepWeaponAttack(LPENNODE unit) {
         int32_t row = 0;
         if (character.attackPattern == PATTERN_SPEAR && BehindTarget(*unit, target->col, target->row, col, row) &&
             gStageMap->mapGrid[row][col] > 10) {
-            ForPlayerSideOn(col, row, true, [&](LPPLNODE m) { ResolveAttackEnPl(unit, m, kind); });
+            ForEachPlayerSideUnit([&](LPPLNODE m, bool) {
+                if (m->col == col && m->row == row) ResolveAttackEnPl(unit, m, kind);
+            });
             for (LPENNODE e : units)
                 if (e->col == col && e->row == row) ResolveAttackEnEn(unit, e, kind);
         }

@@ -9,6 +9,7 @@
 #include "Units/MagicTable.h"
 #include "Units/PartyUnitRecord.h"
 #include "Units/StartingPartyData.h"
+#include "Units/WornGains.h"
 
 RosterEntry PartyRoster[ROSTER_SLOTS];
 int32_t PartyInventory[ROSTER_SLOTS][INVENTORY_SLOTS];
@@ -91,8 +92,9 @@ void WriteBackToRoster(LPPLNODE unit) {
     row.intelligence = unit->intelligence;
     row.magicResistance = unit->magicResistance;
     row.agility = unit->agility;
-    row.maxHp = unit->maxHp;
-    row.maxMp = unit->maxMp;
+    // What worn items of codes 66 and 67 added is worn again at the next stage's start.
+    row.maxHp = combat::AddClamped(unit->maxHp, -int64_t{WornMaxHpGain(*unit)});
+    row.maxMp = combat::AddClamped(unit->maxMp, -int64_t{WornMaxMpGain(*unit)});
     row.experience = unit->experience;
     row.joined = 1;
     for (int i = 0; i < INVENTORY_SLOTS; ++i) PartyInventory[slot][i] = HoldsItem(unit->items[i]) ? unit->items[i] : 0;

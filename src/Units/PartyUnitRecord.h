@@ -38,6 +38,16 @@ struct TrailRect {
     int32_t bottom = 0;
 };
 
+// What wearing one item added to the maxima through its percentage codes (66 and 67), so that
+// taking it off and the write-back to the roster take off exactly that. Memory only; `known`
+// is 0 where nothing was recorded (an item written into its slot directly), and the
+// percentage rule of the equipment change applies there.
+struct WornGain {
+    int32_t maxHp = 0;
+    int32_t maxMp = 0;
+    uint8_t known = 0;
+};
+
 struct PLNODE {
     PLNODE* next = nullptr;
     PLNODE* prev = nullptr;
@@ -88,6 +98,7 @@ struct PLNODE {
     int32_t statusExpiry = 0;
     int32_t skills[UNIT_SKILL_SLOTS] = {};  // MagicTable ids, ended by 84
     int32_t items[UNIT_ITEM_SLOTS] = {};
+    WornGain wornGains[UNIT_ITEM_SLOTS] = {};  // by item slot; moves with its item
     int32_t skillCount = 0;
     int32_t chosenBagItem = 0;
     int32_t level = 0;

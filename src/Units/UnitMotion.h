@@ -19,8 +19,12 @@ void PlayUnitSound(int32_t id);
 // SetCameraTarget (x - 320, y - 240 - h / 2), h the height of frame 0 of the unit's set.
 void CentreCameraOn(double x, double y, int32_t spriteHeight);
 // The facing from (col, row) toward (tcol, trow): slope 1.0 in the same column, else
-// |dr| / |dc|; 0.8511 or less turns right or left, more turns down or up.
-int8_t FacingToward(int32_t col, int32_t row, int32_t tcol, int32_t trow);
+// |dr| / |dc|; up to the threshold it turns right or left, above it down or up. Units turning
+// toward a tile use FACING_SLOPE_TILE; a party member choosing its facing with the cursor (in
+// screen pixels) uses FACING_SLOPE_CHOICE.
+inline constexpr double FACING_SLOPE_TILE = 0.8511;
+inline constexpr double FACING_SLOPE_CHOICE = 0.7317;
+int8_t FacingToward(int32_t col, int32_t row, int32_t tcol, int32_t trow, double threshold);
 
 inline double& StatusIconFrame(ENNODE& unit) { return unit.statusFrame; }
 inline double& StatusIconFrame(PLNODE& unit) { return unit.statusPhase; }

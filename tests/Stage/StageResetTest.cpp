@@ -32,7 +32,7 @@ TEST(StageReset, ResetsTheStageStartGlobalsAndNothingElse) {
     gTranslucentRate = 0.1;
     gUnitBusy = 1;
     gSpellWaves = SpellWaves{1, 2, 3};
-    gPopupGrowth = 5.5;
+    gPopupGrowth = {5.5, 10, 20, 1};
     gInfoBlinkTimer = 700;
     gScriptBranch = 31;
     // Kept across the reset: the campaign, the options and the running battle state.
@@ -53,7 +53,8 @@ TEST(StageReset, ResetsTheStageStartGlobalsAndNothingElse) {
     EXPECT_DOUBLE_EQ(gTranslucentRate, -0.1);
     EXPECT_EQ(gUnitBusy, 0);
     EXPECT_EQ(gSpellWaves.sinceLast + gSpellWaves.untilNext + gSpellWaves.count, 0);
-    EXPECT_EQ(gPopupGrowth, 0.0);
+    EXPECT_EQ(gPopupGrowth.width, 0.0);
+    EXPECT_EQ(gPopupGrowth.opening, 0);
     EXPECT_EQ(gInfoBlinkTimer, 0);
     EXPECT_EQ(gScriptBranch, 30);
     EXPECT_EQ(gStage, 12);

@@ -191,6 +191,27 @@ TEST(StageSceneLoading, EachOfTheFiveLoadingPicturesAppears) {
     for (const std::string& name : seen) EXPECT_NE(name.find("\\common\\menu\\ld"), std::string::npos) << name;
 }
 
+// The draw r = rand() % 7, drawn again for 5 and 6, picks from ld0, ld2, ld1, ld3, ld4 in that
+// order.
+TEST(StageSceneLoading, TheDrawPicksThePicturesInTheirOrder) {
+    stagetest::StageEnv env;
+    const char* const order[] = {".\\common\\menu\\ld0.kvb", ".\\common\\menu\\ld2.kvb", ".\\common\\menu\\ld1.kvb",
+                                 ".\\common\\menu\\ld3.kvb", ".\\common\\menu\\ld4.kvb"};
+    std::set<int> draws;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        Srand(seed);
+        int r = Rand() % 7;
+        while (r >= 5) r = Rand() % 7;
+        draws.insert(r);
+        Srand(seed);
+        CreateStageScene();
+        ASSERT_NE(lpLoading, nullptr);
+        EXPECT_EQ(lpLoading->fileName, order[r]) << "seed " << seed << ", draw " << r;
+        DestroyStageScene();
+    }
+    EXPECT_EQ(draws.size(), 5u);
+}
+
 TEST(StageSceneLoading, UndersizedLoadingPictureIsRefused) {
     stagetest::StageEnv env;
     for (int k = 0; k < 5; ++k) {

@@ -49,6 +49,15 @@ TEST(StageProgram, NewGameRunsTheFirstStagesScriptIntoItsBattle) {
         ASSERT_NE(found, std::string::npos) << event << " after " << at << "\n" << log;
         at = found;
     }
+    // The script's two party members joined on their tiles once the map was loaded.
+    const std::size_t stage = log.find(" stage 1\n");
+    for (const char* member : {" unit party 0 3 10\n", " unit party 1 3 12\n"}) {
+        const std::size_t found = log.find(member);
+        EXPECT_NE(found, std::string::npos) << member << "\n" << log;
+        if (found != std::string::npos) {
+            EXPECT_GT(found, stage) << member;
+        }
+    }
     // The battle runs on: the stage does not end, and the script stays in it.
     EXPECT_EQ(log.find(" script ", at + 1), std::string::npos) << log;
     EXPECT_EQ(log.find(" mode 6 3\n"), std::string::npos) << log;

@@ -174,6 +174,7 @@ TEST_F(ScriptTest, SoundSnowAndMusic) {
     for (int i = 0; i < 2; ++i) {
         const int32_t y = Rand() % 480;  // y is drawn first
         const int32_t x = Rand() % 640;
+        for (int draw = 0; draw < 3; ++draw) Rand();  // the flake's cell and drift
         char line[64];
         std::snprintf(line, sizeof line, " effect %d %d %d 0\n", FX_SNOW, x, y);
         EXPECT_TRUE(TraceHas(line)) << line;

@@ -51,7 +51,7 @@ TEST_F(SpecialAttackTest, PreviewUsesTheChosenAttacksFactorAndTheLastHitValue) {
         EXPECT_EQ(std::memcmp(enemy, d, sizeof enemy), 0) << "a preview changed the defender";
     }
     EXPECT_EQ(gNoticeLogCount, 0);
-    EXPECT_EQ(combat::gCombatEffectCount, 0);
+    EXPECT_EQ(EffectCount(), 0);
 }
 
 TEST_F(SpecialAttackTest, LandingAppliesThePreviewedDamageAndKills) {
@@ -61,7 +61,7 @@ TEST_F(SpecialAttackTest, LandingAppliesThePreviewedDamageAndKills) {
     EXPECT_EQ(ResolveAttackPlEn(a, d, 12), 0);
     EXPECT_EQ(d->hp, 5000 - damage);
     EXPECT_EQ(d->action, ACT_HIT);
-    EXPECT_EQ(combat::gCombatEffectCount, 0);  // the special attack shows its own blows
+    EXPECT_EQ(EffectCount(), 0);  // the special attack shows its own blows
     ASSERT_EQ(gNoticeLogCount, 1);
     EXPECT_EQ(LastNotice()->kind, 1);
 
@@ -137,7 +137,7 @@ TEST_F(EnemySkillTest, ASlowEnemyMissesUnlessFromBehindOrOnAHeldUnit) {
         d->status = c.status;
         d->hp = 500;
         d->action = ACTION_IDLE;
-        combat::gCombatEffectCount = 0;
+        ClearEffects();
         ResolveSkillEnPl(e, d, c.kind);
         EXPECT_EQ(d->hp < 500, c.hits) << "facing " << int{c.facing} << " kind " << int{c.kind};
         EXPECT_EQ(d->action, c.hits ? ACTION_HIT_COUNTER : ACTION_DODGE);

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "CombatFixture.h"
 #include "Units/CombatModifiers.h"
@@ -160,7 +161,7 @@ TEST_F(AttackResolutionTest, AKillingSwingEndsTheAttack) {
     EXPECT_EQ(target->hp, 0);
     EXPECT_EQ(target->action, ACTION_HIT);  // not yet: this was swing 1 of 2
     EXPECT_EQ(a->hitIndex, 1);
-    combat::gCombatEffectCount = 0;
+    ClearEffects();
     a->hitIndex = 2;
     target->status = STATUS_FREEZE;
     ResolveAttackPlPl(a, target, 15);
@@ -357,14 +358,18 @@ TEST_F(AttackResolutionTest, NumbersFlashesAndDrainGoToTheRightPlaces) {
     const int32_t damage = 5000 - d->hp;
     const int number = EffectIndex(FX_NUMBER);
     ASSERT_GE(number, 0);
-    EXPECT_EQ(combat::gCombatEffects[number].value, damage);
-    EXPECT_EQ(combat::gCombatEffects[number].x, 6 * 56 + 28);
-    EXPECT_EQ(combat::gCombatEffects[number].y, 5 * 48 + 29 + 14);  // enemies: no shared set yet, height 0
+    const EFFECTNODE& damageNumber = *Effects()[number];
+    ASSERT_LT(damage, 10000);
+    EXPECT_EQ(damageNumber.digits, std::to_string(damage));
+    EXPECT_EQ(damageNumber.value, 0);  // the damage style
+    EXPECT_EQ(damageNumber.x, 6 * 56 + 28);
+    EXPECT_EQ(damageNumber.y, 5 * 48 + 29 + 14);  // enemies: no shared set yet, height 0
     const int32_t heal = static_cast<int32_t>(damage * (drain / 100.0));
     ASSERT_GT(heal, 0);
-    const combat::EffectRecord& healNumber = combat::gCombatEffects[number + 1];
+    const EFFECTNODE& healNumber = *Effects().at(number + 1);
     EXPECT_EQ(healNumber.kind, FX_NUMBER);
-    EXPECT_EQ(healNumber.value, heal + 10000);
+    EXPECT_EQ(healNumber.digits, std::to_string(heal));  // an HP gain: value heal + 10000
+    EXPECT_EQ(healNumber.value, 2);
     EXPECT_EQ(healNumber.x, 5 * 56 + 28);
     EXPECT_EQ(a->hp, 100 + heal);
     EXPECT_GT(EffectIndex(63), number);  // element 30 flashes after the number
@@ -373,7 +378,7 @@ TEST_F(AttackResolutionTest, NumbersFlashesAndDrainGoToTheRightPlaces) {
     PLNODE* target = AddMember(1, 6, 5, 3);
     target->sprites = SpritesOfHeight(80);
     target->status = STATUS_FREEZE;
-    combat::gCombatEffectCount = 0;
+    ClearEffects();
     ResolveAttackPlPl(a, target, 15);
     ASSERT_GE(EffectIndex(63), 0);
     EXPECT_LT(EffectIndex(63), EffectIndex(FX_NUMBER));
@@ -381,7 +386,7 @@ TEST_F(AttackResolutionTest, NumbersFlashesAndDrainGoToTheRightPlaces) {
 
     // Enemies on enemies place it 14 pixels above the top.
     ENNODE* e = AddEnemy(21, 7, 5, 3);
-    combat::gCombatEffectCount = 0;
+    ClearEffects();
     d->status = STATUS_FREEZE;
     ResolveAttackEnEn(e, d, 15);
     ASSERT_NE(FindEffect(FX_NUMBER), nullptr);
@@ -425,7 +430,7 @@ TEST_F(AttackResolutionTest, ADyingEnemyStruckAgainPaysNothingMore) {
 
         d->frame = 2.5;
         d->facing = 4;
-        combat::gCombatEffectCount = 0;
+        ClearEffects();
         ResolveAttackPlEn(a, d, kind);
         EXPECT_EQ(d->action, ACT_DYING);
         EXPECT_DOUBLE_EQ(d->frame, 2.5);  // the death does not restart
@@ -455,7 +460,7 @@ TEST_F(AttackResolutionTest, AMissAtADyingEnemyLeavesItDying) {
         d->frame = 1.5;
         a->missedLast = 0;
         enemyAttacker->missedLast = 0;
-        combat::gCombatEffectCount = 0;
+        ClearEffects();
         SeedWhere([] { return 5 > RandomRange(0, 10) + 0.6; });
         swing();
         ASSERT_NE(FindEffect(FX_MISS), nullptr);
@@ -502,7 +507,7 @@ TEST_F(AttackResolutionTest, OtherKindsAndNullUnitsResolveNothing) {
     EXPECT_EQ(ResolveSkillEnPl(d, nullptr, 13), 0);
     EXPECT_EQ(std::memcmp(before, a, sizeof before), 0);
     EXPECT_EQ(std::memcmp(enemyBefore, d, sizeof enemyBefore), 0);
-    EXPECT_EQ(combat::gCombatEffectCount, 0);
+    EXPECT_EQ(EffectCount(), 0);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #pragma once
 // A battle without a map for the combat rules: the three unit groups, the battle menu, the
-// character screen and the spell manager, units built in the test, and seeds found for the
-// rolls a case needs.
+// battle effects, the character screen and the spell manager, units built in the test, and
+// seeds found for the rolls a case needs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
+#include "BattleUI/BattleEffects.h"
 #include "BattleUI/BattleMenu.h"
 #include "BattleUI/BattleNotices.h"
 #include "BattleUI/CharInfoScreen.h"
@@ -25,10 +27,25 @@
 #include "Units/ItemTable.h"
 #include "Units/PartyData.h"
 #include "Units/PartyUnitGroup.h"
+#include "EffectTree.h"
+#include "TestSupport.h"
 
 class CombatTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        effectTree_ = new testsupport::TempDir;
+        ASSERT_TRUE(WriteBattleEffectFiles(effectTree_->path()));
+    }
+    static void TearDownTestSuite() {
+        delete effectTree_;
+        effectTree_ = nullptr;
+    }
+
     void SetUp() override {
+        const std::filesystem::path cwd = std::filesystem::current_path();
+        std::filesystem::current_path(effectTree_->path());
+        gBattleEffects = new BattleEffects();
+        std::filesystem::current_path(cwd);
         gPartyUnitGroup = new PartyUnitGroup();
         gEnemyUnitGroup = new EnemyUnitGroup();
         gAllyUnitGroup = new AllyUnitGroup();
@@ -42,7 +59,6 @@ protected:
         gLastHitValue = 1.0;
         gLevelUpX = gLevelUpY = 0;
         ClearNoticeLog();
-        combat::gCombatEffectCount = 0;
         Srand(1);
     }
 
@@ -50,19 +66,21 @@ protected:
         // The fixture owns the sprite sets it lent to units.
         for (PLNODE* u : gPartyUnitGroup->units) u->sprites = nullptr;
         for (PLNODE* u : gAllyUnitGroup->units) u->sprites = nullptr;
-        delete gMagicEffects;
-        delete gCharInfoScreen;
-        delete gBattleMenu;
-        delete gAllyUnitGroup;
-        delete gEnemyUnitGroup;
-        delete gPartyUnitGroup;
-        gMagicEffects = nullptr;
-        gCharInfoScreen = nullptr;
-        gBattleMenu = nullptr;
-        gAllyUnitGroup = nullptr;
-        gEnemyUnitGroup = nullptr;
-        gPartyUnitGroup = nullptr;
+        // Each pointer is cleared at once: a group's teardown tells the battle menu it lost a unit.
+        Drop(gMagicEffects);
+        Drop(gCharInfoScreen);
+        Drop(gBattleMenu);
+        Drop(gAllyUnitGroup);
+        Drop(gEnemyUnitGroup);
+        Drop(gPartyUnitGroup);
+        Drop(gBattleEffects);
         for (Surface* s : sprites_) delete s;
+    }
+
+    template <class T>
+    static void Drop(T*& object) {
+        delete object;
+        object = nullptr;
     }
 
     // A unit standing on its tile, idle, with plain statistics; the group frees it.
@@ -140,16 +158,27 @@ protected:
         return -1;
     }
 
-    static const combat::EffectRecord* FindEffect(int kind) {
-        for (int i = 0; i < combat::gCombatEffectCount; ++i) {
-            if (combat::gCombatEffects[i].kind == kind) return &combat::gCombatEffects[i];
-        }
+    // The effects the rules asked for, in the order they asked (the manager keeps the newest first).
+    static std::vector<const EFFECTNODE*> Effects() {
+        std::vector<const EFFECTNODE*> effects;
+        const EFFECTNODE* head = gBattleEffects->effects.head;
+        for (const EFFECTNODE* e = head->prev; e != head; e = e->prev) effects.push_back(e);
+        return effects;
+    }
+    static int EffectCount() { return static_cast<int>(gBattleEffects->effects.Count()); }
+    static void ClearEffects() { gBattleEffects->RemoveAll(); }
+
+    // The first effect of the kind, and its place in the order.
+    static const EFFECTNODE* FindEffect(int kind) {
+        for (const EFFECTNODE* e : Effects())
+            if (e->kind == kind) return e;
         return nullptr;
     }
-
     static int EffectIndex(int kind) {
-        const combat::EffectRecord* e = FindEffect(kind);
-        return e != nullptr ? static_cast<int>(e - combat::gCombatEffects) : -1;
+        const std::vector<const EFFECTNODE*> effects = Effects();
+        for (std::size_t i = 0; i < effects.size(); ++i)
+            if (effects[i]->kind == kind) return static_cast<int>(i);
+        return -1;
     }
 
     static const NoticeRecord* LastNotice() {
@@ -157,5 +186,6 @@ protected:
     }
 
 private:
+    static inline testsupport::TempDir* effectTree_ = nullptr;
     std::vector<Surface*> sprites_;
 };

@@ -131,22 +131,23 @@ TEST_F(CombatModifiersTest, PoisonShowsItsNumberOverTheUnitAndSparesTheHealthy) 
     u->hp = 100;
     PoisonTickPl(u);
     EXPECT_EQ(u->hp, 100);
-    EXPECT_EQ(combat::gCombatEffectCount, 0);
+    EXPECT_EQ(EffectCount(), 0);
 
     u->status = STATUS_POISON;
     PoisonTickPl(u);
-    ASSERT_EQ(combat::gCombatEffectCount, 1);
-    const combat::EffectRecord& e = combat::gCombatEffects[0];
+    ASSERT_EQ(EffectCount(), 1);
+    const EFFECTNODE& e = *Effects()[0];
     EXPECT_EQ(e.kind, FX_NUMBER);
-    EXPECT_EQ(e.value, 30);
+    EXPECT_STREQ(e.digits, "30");
+    EXPECT_EQ(e.value, 0);  // the damage style
     EXPECT_EQ(e.x, 2 * 56 + 28);
     EXPECT_EQ(e.y, 3 * 48 + 29 - 60 + 14);
 
     // A position far off every map places the number at the saturated edge, not past it.
     u->y = -3e9;
     PoisonTickPl(u);
-    ASSERT_EQ(combat::gCombatEffectCount, 2);
-    EXPECT_EQ(combat::gCombatEffects[1].y, INT32_MIN);
+    ASSERT_EQ(EffectCount(), 2);
+    EXPECT_EQ(Effects()[1]->y, INT32_MIN);
 }
 
 TEST_F(CombatModifiersTest, ExpiryTakesOffBuffsAndStatusesEndingThisTurn) {

@@ -18,6 +18,7 @@
 #include "Engine/FrameClock.h"
 #include "Engine/GameState.h"
 #include "Engine/Random.h"
+#include "Engine/Surface.h"
 #include "Stage/DrawQueue.h"
 #include "Stage/StageEnd.h"
 #include "Stage/StageMap.h"
@@ -61,27 +62,31 @@ protected:
         gAllyUnitGroup = new AllyUnitGroup();
         gBattleMenu = new BattleMenu();
         gBattleEffects = new BattleEffects();
+        // The groups draw bars and icons only from sets a test lends them.
+        DeleteSurface(gBattleEffects->etcSet);
+        DeleteSurface(gBattleEffects->emotionSet);
         gMagicEffects = new MagicEffects();
         Open(12, 10);
     }
 
+    template <class T>
+    static void Delete(T*& pointer) {
+        delete pointer;
+        pointer = nullptr;
+    }
+
     void TearDown() override {
         gStageEndRule = nullptr;
-        delete gEnemyUnitGroup;  // first, as the stage scene does
-        delete gAllyUnitGroup;
-        delete gPartyUnitGroup;
-        delete gMagicEffects;
-        delete gBattleEffects;
-        delete gBattleMenu;
+        // Each pointer is cleared as its object goes: a party member removed later forgets
+        // itself in the objects that still exist.
+        Delete(gEnemyUnitGroup);  // first, as the stage scene does
+        Delete(gAllyUnitGroup);
+        Delete(gPartyUnitGroup);
+        Delete(gMagicEffects);
+        Delete(gBattleEffects);
+        Delete(gBattleMenu);
         DestroyDrawQueue();
-        delete gStageMap;
-        gEnemyUnitGroup = nullptr;
-        gAllyUnitGroup = nullptr;
-        gPartyUnitGroup = nullptr;
-        gMagicEffects = nullptr;
-        gBattleEffects = nullptr;
-        gBattleMenu = nullptr;
-        gStageMap = nullptr;
+        Delete(gStageMap);
         gCorpseCount = 0;
     }
 
@@ -100,6 +105,7 @@ protected:
         map.transeInfo = AllocGrid(map.cols, map.rows);
         map.pixelWidth = map.cols * TILE_WIDTH;
         map.pixelHeight = map.rows * TILE_HEIGHT;
+        if (map.picture == nullptr) map.picture = new Surface(640, 480);  // a stage is loaded
         for (int32_t r = 0; r < map.rows; ++r)
             for (int32_t c = 0; c < map.cols; ++c) map.mapGrid[r][c] = static_cast<int8_t>(rows[r].at(c) - '0');
     }
@@ -137,10 +143,11 @@ protected:
         return gAllyUnitGroup->units.First();
     }
 
-    // One stage frame of the enemy group.
+    // One stage frame of the enemy group, with the battle effects' update that follows it.
     static void Frame(uint32_t dt = 16) {
         gFrameDelta = dt;
         gEnemyUnitGroup->Update();
+        gBattleEffects->Update();
         gUnitBusy = 0;
         gEnemyUnitGroup->Draw();
         FlushDrawQueue();

@@ -11,6 +11,7 @@
 #include "Story/StageScript.h"
 #include "Units/BossTables.h"
 #include "Units/SkillHitTable.h"
+#include "Units/UnitMotion.h"
 #include "Units/UnitMotionTables.h"
 
 namespace enemytest {
@@ -169,6 +170,8 @@ TEST_F(ActionTest, AnArcherShootsAndTheArrowResolvesTheHit) {
     gEnemyUnitGroup->playerTarget = target;
     unit->action = ACT_ATTACK;
     RunUntil([&] { return unit->action == ACT_IDLE; }, 10);
+    // The arrow resolves the hit when it lands, 14 updates after it was shot.
+    EXPECT_GE(RunUntil([&] { return !TraceLines("attack").empty(); }, 10, 300), 0);
     const std::vector<std::string> lines = TraceLines("attack");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("attack enemy 16 2 4 ", 0), 0u);
@@ -238,8 +241,9 @@ TEST_F(ActionTest, ACastRunsTheHandshakeToItsEnd) {
     gMagicEffects->snapshotFilter = 6;
     Frame();
     EXPECT_EQ(gSpellSnapshotPending, 1);
-    EXPECT_EQ(gBattleEffects->castState, CAST_DONE);
+    EXPECT_EQ(gBattleEffects->castState, CAST_RUNNING);  // the cast animation plays
     gSpellSnapshotPending = 0;
+    EXPECT_GT(RunUntil([] { return gBattleEffects->castState == CAST_DONE; }), 0);
     gBattleCommand = BCMD_CAMERA_GLIDE;
     Frame();
     EXPECT_EQ(gBattleEffects->castState, CAST_DONE);  // the glide holds the cast
@@ -338,6 +342,85 @@ TEST_F(ActionTest, TurnsStartOneAtATimeAndAHeldUnitLosesItsTurn) {
     gUnitBusy = 0;
     Frame();
     EXPECT_EQ(gTurnPhase, PHASE_PARTY_BANNER);  // the frozen unit's turn was spent and the phase ended
+}
+
+TEST_F(ActionTest, WalkCycleStatusIconAndSkillSetNames) {
+    // The walk cycle steps on each whole frame: 0, 1, 0, 2 (large types 0, 1, 2, 1).
+    for (int type : {kWalker, 7}) {
+        ENNODE unit;
+        unit.largeSprite = type == 7 ? 1 : 0;
+        std::vector<double> frames;
+        for (int i = 0; i < 5; ++i) {
+            unit.prevFrame = unit.frame;
+            unit.frame += 1;
+            ASSERT_TRUE(StepWalkCycle(unit));
+            frames.push_back(unit.frame);
+        }
+        const std::vector<double> expected =
+            type == 7 ? std::vector<double>{0, 1, 2, 1, 0} : std::vector<double>{0, 1, 0, 2, 0};
+        EXPECT_EQ(frames, expected);
+    }
+    // The status icon loops over 6 frames, 4 for confusion, at 0.007 frames per ms.
+    for (UnitStatus status : {STATUS_POISON, STATUS_CONFUSION, STATUS_FREEZE, STATUS_PARALYSIS}) {
+        ENNODE unit;
+        unit.status = status;
+        double top = 0;
+        for (int i = 0; i < 100; ++i) {
+            StepStatusIcon(unit, 10);
+            top = std::max(top, unit.statusFrame);
+        }
+        EXPECT_LT(top, status == STATUS_CONFUSION ? 4 : 6);
+        EXPECT_GT(top, status == STATUS_CONFUSION ? 3.9 : 5.9);
+    }
+    // Special-attack sets: types 1, 2 and 5 draw their own; the facing names the file.
+    struct Case {
+        int type, facing, sprite;
+        const char* name;
+    };
+    for (const Case& c : {Case{1, 1, 15, "s05_1"}, Case{2, 3, 19, "s09_3"}, Case{5, 4, 5, "s22_4"},
+                          Case{kWalker, 2, 7, "s07_2"}, Case{kWalker, 3, 21, "s21_3"}}) {
+        ENNODE unit;
+        unit.type = static_cast<uint8_t>(c.type);
+        unit.facing = static_cast<uint8_t>(c.facing);
+        gEnemyUnitGroup->LoadSkillSprite(&unit, c.sprite);  // the set it replaces is released
+        ASSERT_NE(gPartyUnitGroup->skillSprites, nullptr);
+        EXPECT_EQ(gPartyUnitGroup->skillSprites->fileName, std::string(".\\Common\\_skill\\") + c.name + ".kvs");
+        EXPECT_EQ(unit.action, ACT_SKILL_HIT);
+    }
+    DeleteSurface(gPartyUnitGroup->skillSprites);
+}
+
+TEST_F(ActionTest, BossesDrawTheirOwnPoses) {
+    LPENNODE boss = Enemy(5, 5, 40, 2, 1000);
+    struct Case {
+        UnitAction action;
+        double frame;
+        uint32_t picture;
+        uint32_t mode;
+    };
+    // Boss 0: struck from 6 (1 frame), area from 7 (15), spell from 22 (11).
+    for (const Case& c : {Case{ACT_IDLE, 3.5, 3, DRAW_PLAIN}, Case{ACT_IDLE, 6.2, 0, DRAW_PLAIN},
+                          Case{ACT_BOSS_AREA, 4.5, 11, DRAW_PLAIN}, Case{ACT_BOSS_AREA, 15.5, 21, DRAW_PLAIN},
+                          Case{ACT_BOSS_SPELL, 3.2, 25, DRAW_BRIGHTEN}, Case{ACT_BOSS_SPELL, 11.5, 32, DRAW_BRIGHTEN},
+                          Case{ACT_BOSS_HIT, 0.5, 6, DRAW_PLAIN}, Case{ACT_BOSS_HIT, 2.5, 6, DRAW_PLAIN},
+                          Case{ACT_BOSS_DYING, 2, 0, DRAW_PLAIN}}) {
+        boss->action = c.action;
+        boss->frame = c.frame;
+        boss->facing = 1;
+        gBattleEffects->castState = CAST_RUNNING;  // the spell pose waits
+        gFrameDelta = 0;
+        gEnemyUnitGroup->Draw();
+        bool found = false;
+        for (DRAWNODE* n = gDrawQueue->next; n != gDrawQueue; n = n->next) {
+            if (n->surface != CharSpriteOf(40)) continue;
+            found = true;
+            EXPECT_EQ(n->frame, c.picture) << int(c.action) << " " << c.frame;
+            EXPECT_EQ(static_cast<uint32_t>(n->mode), c.mode);
+        }
+        EXPECT_TRUE(found) << int(c.action);
+        FlushDrawQueue();
+    }
+    gBattleEffects->castState = CAST_IDLE;
 }
 
 TEST_F(ActionTest, MotionTablesHoldTheirValues) {

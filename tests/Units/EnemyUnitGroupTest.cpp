@@ -257,6 +257,31 @@ TEST_F(GroupTest, RestoreRebuildsTheSavedUnitAndRefusesADamagedRecord) {
     EXPECT_EQ(gEnemyUnitGroup->units.Count(), before);
 }
 
+TEST_F(GroupTest, ASavedRecordComesBackThroughItsFileForm) {
+    LPENNODE unit = Enemy(3, 2, kSpear, 2, 77, 4, AI_CASTER, 5, 0, 30);
+    unit->status = STATUS_PARALYSIS;
+    unit->statusExpiry = 12;
+    unit->hp = 50;
+    const auto bytes = EncodeEnemyRecord(*unit);
+    ENNODE decoded;
+    ASSERT_TRUE(DecodeEnemyRecord(bytes, decoded));
+    gEnemyUnitGroup->DismissUnit(unit);
+    MarkOccupied(3, 2, -OCCUPY_ENEMY);
+    ASSERT_TRUE(gEnemyUnitGroup->RestoreUnit(decoded));
+    LPENNODE restored = gEnemyUnitGroup->units.First();
+    EXPECT_EQ(restored->col, 3);
+    EXPECT_EQ(restored->row, 2);
+    EXPECT_EQ(restored->hp, 50);
+    EXPECT_EQ(restored->maxHp, 77);
+    EXPECT_EQ(restored->status, STATUS_PARALYSIS);
+    EXPECT_EQ(restored->statusExpiry, 12);
+    EXPECT_EQ(restored->skillCount, 1);
+    EXPECT_EQ(restored->skills[0], 5);
+    EXPECT_EQ(restored->aiType, AI_CASTER);
+    EXPECT_EQ(Cell(3, 2), 11);
+    EXPECT_EQ(TraceLines("unit").back(), "unit enemy 17 3 2");
+}
+
 TEST_F(GroupTest, BossSetsReplaceEachOther) {
     Enemy(2, 2, 40);
     Surface* first = gEnemyUnitGroup->bossSprites;

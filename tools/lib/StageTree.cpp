@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "BattleMenuPictures.h"
 #include "ByteWriter.h"
+#include "EffectTree.h"
 #include "UnitSpriteWriter.h"
 #include "Stage/StageDefTable.h"
 
@@ -112,7 +114,12 @@ bool WriteStageSceneFiles(const std::filesystem::path& root) {
         ok = ok && WriteSolidKvb(menu / ("ld" + std::to_string(k) + ".kvb"), 640, 480, LoadingPicturePixel555(k));
     ok = ok && WriteSolidKvb(menu / "ld1bar.kvb", 290, 20, LoadBarPixel555());
     ok = ok && WriteKvs(spr / "circle.kvs", CircleSpriteSet());
-    return ok;
+    // The party group's required sets, and the character sets of the party's first three.
+    ok = ok && WriteKvs(spr / "arrow.kvs", FacingArrowSet());
+    ok = ok && WriteKvb(spr / "shadow.kvb", ShadowPicture());
+    for (int type = 0; type <= 2; ++type) ok = ok && WriteCharSprites(root, type);
+    ok = ok && WriteBattleEffectFiles(root);
+    return ok && WriteBattleMenuPictures(root);
 }
 
 bool WriteStageFiles(const std::filesystem::path& root, int32_t n) {

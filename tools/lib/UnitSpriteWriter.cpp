@@ -1,6 +1,7 @@
 #include "UnitSpriteWriter.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -48,6 +49,12 @@ KvsSpriteSet CharSpriteSet(int type) {
                                 kCharFrameHeight - 2);
     for (int facing = 1; facing <= 4; ++facing)
         for (int pose = 0; pose < 21; ++pose) DrawFigure(set, ((facing - 1) * 21 + pose) * kCharFrameHeight, type, facing, pose);
+    // The flourish after a level-up: facing the viewer, the blade raised higher each frame.
+    for (int i = 0; i < 5; ++i) {
+        const int top = (84 + i) * kCharFrameHeight;
+        DrawFigure(set, top, type, 2, 0);
+        FillRect(set, 23, top + 4 + (4 - i) * 3, 3, 16, Rgb565(31, 63, 31));
+    }
     // Dying: the figure sinks into the ground.
     for (int i = 0; i < 5; ++i) {
         const int top = (89 + i) * kCharFrameHeight;
@@ -95,6 +102,38 @@ KvsSpriteSet FlameSpriteSet(int frames) {
         FillRect(set, f * 56 + 22, 44 - h / 2, 12, h / 2, Rgb565(31, 60, 12));
     }
     return set;
+}
+
+KvsSpriteSet FacingArrowSet() {
+    constexpr int kSize = 24;
+    KvsSpriteSet set = KvsStrip('0', kSize, kSize, 5, kSize / 2, kSize / 2);
+    const uint16_t colour = Rgb565(31, 52, 4);
+    for (int d = 1; d <= 4; ++d)
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                // A triangle whose tip lies near the frame's edge in direction d.
+                int along = 0;  // distance from the tip
+                int across = 0;
+                switch (d) {
+                case 1: along = y - 2; across = x - kSize / 2; break;
+                case 2: along = kSize - 3 - y; across = x - kSize / 2; break;
+                case 3: along = x - 2; across = y - kSize / 2; break;
+                default: along = kSize - 3 - x; across = y - kSize / 2; break;
+                }
+                if (along >= 0 && along < kSize - 6 && std::abs(across) * 2 <= along) set.At(d * kSize + x, y) = colour;
+            }
+    return set;
+}
+
+KvbPicture ShadowPicture() {
+    KvbPicture picture(48, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 1; x < 48; ++x) {
+            const double dx = (x - 23.5) / 22.0;
+            const double dy = (y - 7.5) / 7.0;
+            if (dx * dx + dy * dy <= 1.0) picture.At(x, y) = Rgb555(3, 3, 4);
+        }
+    return picture;
 }
 
 bool WriteCharSprites(const std::filesystem::path& root, int type, bool altArt) {
