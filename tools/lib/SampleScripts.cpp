@@ -10,12 +10,14 @@
 
 namespace {
 
-// Stage 1 (17 x 20 tiles): two party members against two enemies, an actor who walks off.
+// Stage 1 (17 x 20 tiles): two party members and an escort against two enemies, an actor who
+// walks off. The escort (type 65) walks the road east over the bridge to its goal at its end.
 constexpr const char* kStage1 = R"(# stage 1
 load_map 1
 cd_track 4
 add_party_unit 3 10 0 4
 add_party_unit 3 12 1 4
+add_ally_unit 1 11 65 4  2 40 0 3  6 6 3 3 4  0 16 11 4 0 0
 add_enemy_unit 12 10 20 3  1 30 0 4  10 6 3 4 5  0 0 0 1 0 0
 add_enemy_unit 13 12 21 3  1 26 0 4  9 5 3 4 6  1 0 0 1 0 0
 add_actor 5 11 0 4
@@ -36,14 +38,16 @@ run
 end
 )";
 
-// Stage 2 (12 x 20 tiles): a party member and an ally against an enemy; the battle hands the
-// stage back at turn 3 for a line, then runs to its end.
+// Stage 2 (12 x 20 tiles): a party member and an ally against an enemy and its commander
+// (type 26, whose fall wins the stage); the battle hands the stage back at turn 3 for a line,
+// then runs to its end.
 constexpr const char* kStage2 = R"(# stage 2
 load_map 2
 cd_track 5
 add_party_unit 2 4 0 2
 add_ally_unit 4 4 30 2  2 40 10 4  8 8 4 4 4  0 0 0 4 0 0
 add_enemy_unit 6 15 22 1  2 35 5 4  11 7 3 3 5  2 0 0 1 0 0
+add_enemy_unit 8 17 26 1  3 50 5 3  12 8 3 3 4  3 0 0 1 0 0
 camera 2 3 3
 say 0 2 0 2 "이 길을 지나야 한다.#"
 pre_battle
