@@ -1,8 +1,10 @@
 #include "BattleUI/MagicEffects.h"
 
+#include "Engine/InputState.h"
 #include "Stage/GridCodes.h"
 #include "Stage/StageMap.h"
 #include "Units/MagicTable.h"
+#include "Units/PartyChoice.h"
 
 MagicEffects* gMagicEffects = nullptr;
 SpellWaves gSpellWaves = {};
@@ -43,6 +45,21 @@ void MagicEffects::Cast(int32_t col, int32_t row) {
     (void)col;
     (void)row;
     idle = 1;
+}
+
+// Minimal until the spell targeting is built: a left click keeps the caster choosing.
+int32_t MagicEffects::PickTargetByCursor(PLNODE* caster) {
+    if (caster == nullptr) return 0;
+    const TilePos t = CursorTile();
+    targetCol = t.col;
+    targetRow = t.row;
+    const bool onRange = gStageMap != nullptr && GridCell(gStageMap->mapGrid, t.col, t.row) != 0 &&
+                         GridCell(gStageMap->directionTable, t.col, t.row) != 0;
+    if ((gMouseLeft == 0 || !onRange) && CancelHeld()) {
+        CancelChoice(*caster);
+        return 0;
+    }
+    return 1;
 }
 
 // Minimal until the spell targeting is built: no target is ever found.

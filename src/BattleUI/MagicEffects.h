@@ -1,7 +1,8 @@
 #pragma once
 // The spell manager: one spell at a time with its target and screen-effect numbers.
 // Minimal for now: a spell is prepared whole (its reach, area and mode), a cast ends at once
-// (the manager stays idle) and enemy casters find no target.
+// (the manager stays idle), enemy casters find no target and a party caster's click only
+// cancels.
 #include <cstdint>
 
 #include "Units/EnemyUnitRecord.h"
@@ -50,6 +51,9 @@ public:
     void Prepare(int8_t spell, int32_t casterCol, int32_t casterRow);
     // Starts the prepared spell on targetCol, targetRow, or on (col, row) when the target is (0, 0).
     void Cast(int32_t col, int32_t row);
+    // A party caster's click on the spell's target tile: 0 when the choice was cancelled (or
+    // the MP do not cover the cost), else 1 (the caster is in ACTION_CAST, or keeps choosing).
+    int32_t PickTargetByCursor(PLNODE* caster);
     // An enemy caster's target choice for its skill entry; 1 when the caster is in ACT_CAST.
     int32_t PickTargetForEnemy(LPENNODE caster, int32_t skillIndex);
     // Drops every pointer to a party member that is about to be freed.
