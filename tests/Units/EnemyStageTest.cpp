@@ -48,7 +48,7 @@ TEST(EnemyStage, TheSampleStagesEnemiesActInTheirPhaseAndEndIt) {
     ASSERT_NE(second, std::string::npos) << log;
     ASSERT_NE(first, std::string::npos) << log;
     EXPECT_LT(second, first);
-    EXPECT_NE(log.find("unit enemy 20 12 10"), std::string::npos);
+    EXPECT_NE(log.find("unit enemy 20 8 10"), std::string::npos);
     EXPECT_NE(log.find("phase 4 2", first), std::string::npos) << log;
     for (LPENNODE unit : gEnemyUnitGroup->units) {
         EXPECT_LT(unit->col, 12);

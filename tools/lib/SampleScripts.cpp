@@ -9,13 +9,14 @@
 
 namespace {
 
-// Stage 1 (17 x 20 tiles): two party members against two enemies, an actor who walks off.
+// Stage 1 (17 x 20 tiles): two party members against two enemies, one of them within a
+// member's walk and reach in the first phase; an actor who walks off.
 constexpr const char* kStage1 = R"(# stage 1
 load_map 1
 cd_track 4
 add_party_unit 3 10 0 4
 add_party_unit 3 12 1 4
-add_enemy_unit 12 10 20 3  1 30 0 4  10 6 3 4 5  0 0 0 1 0 0
+add_enemy_unit 8 10 20 3  1 30 0 4  10 6 3 4 5  0 0 0 1 0 0
 add_enemy_unit 13 12 21 3  1 26 0 4  9 5 3 4 6  1 0 0 1 0 0
 add_actor 5 11 0 4
 camera 103 110 2
