@@ -8,7 +8,6 @@
 #include "Units/CharacterTable.h"
 #include "Units/PartyData.h"
 #include "Units/PartyUpdateTables.h"
-#include "Units/UnitPlacement.h"
 #include "Units/UnitMotionTables.h"
 
 namespace {
@@ -209,12 +208,7 @@ TEST_F(PartyUpdateTest, ASpearStrikesTheEnemyBehindItsTargetButNotAnAlly) {
         StartAttack(u, first, 1);
         Until([&] { return u->action != ACTION_ATTACK; }, 10, 300);
         EXPECT_EQ(Count(" attack party 2 5 5 ") - before, allyBehind ? 1 : 2);
-        for (LPENNODE e : gEnemyUnitGroup->units) MarkOccupied(e->col, e->row, -OCCUPY_ENEMY);
-        while (gEnemyUnitGroup->units.First() != nullptr) gEnemyUnitGroup->DismissUnit(gEnemyUnitGroup->units.First());
-        for (LPPLNODE a : gAllyUnitGroup->units) MarkOccupied(a->col, a->row, -OCCUPY_ALLY);
-        while (gAllyUnitGroup->units.First() != nullptr) gAllyUnitGroup->RemoveUnit(gAllyUnitGroup->units.First());
-        MarkOccupied(u->col, u->row, -OCCUPY_PARTY);
-        group->RemoveUnit(u);
+        ClearField();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "Stage/StageMap.h"
 #include "Stage/StageView.h"
 #include "Units/AttackResolution.h"
+#include "Units/UnitPlacement.h"
 #include "WaveWriter.h"
 
 namespace partytest {
@@ -104,6 +105,16 @@ protected:
         unit->swingDone = 0;
         group->selected = unit;
         group->enemyTarget = target;
+    }
+
+    // Every unit of the three groups taken off the map and removed, for the next case.
+    void ClearField() {
+        for (LPENNODE e : gEnemyUnitGroup->units) MarkOccupied(e->col, e->row, -OCCUPY_ENEMY);
+        while (gEnemyUnitGroup->units.First() != nullptr) gEnemyUnitGroup->DismissUnit(gEnemyUnitGroup->units.First());
+        for (LPPLNODE a : gAllyUnitGroup->units) MarkOccupied(a->col, a->row, -OCCUPY_ALLY);
+        while (gAllyUnitGroup->units.First() != nullptr) gAllyUnitGroup->RemoveUnit(gAllyUnitGroup->units.First());
+        for (LPPLNODE m : group->units) MarkOccupied(m->col, m->row, -OCCUPY_PARTY);
+        while (group->units.First() != nullptr) group->RemoveUnit(group->units.First());
     }
 
     int Count(const std::string& needle) const {
