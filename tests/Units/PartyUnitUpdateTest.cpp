@@ -358,3 +358,98 @@ TEST_F(PartyUpdateTest, TheStaticTablesAreTheSharedMotionTablesAndTheSkillLists)
 }
 
 }  // namespace
+
+namespace {
+
+using partytest::PartyUpdateTest;
+using partytest::kWolf;
+
+TEST_F(PartyUpdateTest, ASpecialAttackEndsWithAClosingHitUnlessItDealsItsOwn) {
+    const LPPLNODE u = Add(0, 5, 5, 4);
+    u->mp = 1000;
+    const LPENNODE e = Enemy(6, 5, kWolf, 50000);
+    for (int id = 53; id <= 71; ++id) {
+        SCOPED_TRACE(id);
+        const int before = Count(" attack party 0 5 5 ");
+        group->skillCommand = static_cast<uint8_t>(id);
+        group->enemyTarget = e;
+        group->selected = u;
+        gZoomState = ZOOM_HELD;
+        u->action = ACTION_SKILL;  // no sprite set: it has played out at the first update
+        u->shakeStep = 3;
+        Frame();
+        const bool selfResolving = id == 53 || id == 56 || id == 67 || id == 70;
+        const bool zoom = id == 54 || id == 56 || id == 61 || id == 62 || id == 64 || id == 65 || id == 66 ||
+                          id == 68 || id == 69;
+        EXPECT_EQ(Count(" attack party 0 5 5 ") - before, selfResolving ? 0 : 1);
+        EXPECT_EQ(gZoomState, zoom ? ZOOM_OUT : ZOOM_HELD);
+        EXPECT_EQ(u->action, ACTION_IDLE);
+        EXPECT_EQ(u->shakeStep, 0);
+        EXPECT_EQ(group->skillCommand, 0);
+        EXPECT_EQ(group->enemyTarget, nullptr);
+        EXPECT_EQ(group->selected, nullptr);
+        e->action = ACT_IDLE;
+    }
+    gZoomState = ZOOM_OFF;
+}
+
+TEST_F(PartyUpdateTest, AZoomingSpecialAttackWaitsForTheZoomBeforeItsSprite) {
+    const LPPLNODE u = Add(0, 5, 5, 4);
+    for (const int id : {61, 63, 67}) {
+        SCOPED_TRACE(id);
+        group->skillCommand = static_cast<uint8_t>(id);
+        u->action = ACTION_SKILL_START;
+        u->trailOn = 0;
+        gZoomState = ZOOM_IN;
+        Frame();
+        if (id == 61) {
+            EXPECT_EQ(u->action, ACTION_SKILL_START);
+            gZoomState = ZOOM_HELD;
+            Frame();
+        }
+        EXPECT_EQ(u->action, ACTION_SKILL);
+        EXPECT_EQ(u->trailOn, id == 67 ? 0 : 1);  // 67 starts without its trail
+        EXPECT_EQ(u->actionTimer, 0);
+        u->action = ACTION_IDLE;
+    }
+    gZoomState = ZOOM_OFF;
+    group->skillCommand = 0;
+}
+
+TEST_F(PartyUpdateTest, ACastHandsTheSpellOnAndClosesWhenTheManagerIsIdle) {
+    const LPPLNODE u = Add(0, 5, 5);
+    u->action = ACTION_CAST;
+    group->selected = u;
+    gBattleEffects->castState = CAST_RUNNING;
+    Frame();
+    EXPECT_EQ(u->action, ACTION_CAST);
+    gBattleEffects->castState = CAST_DONE;
+    gMagicEffects->idle = 0;
+    Frame();
+    EXPECT_EQ(gBattleEffects->castState, CAST_SPELL);  // and the spell started
+    gMagicEffects->idle = 0;  // it plays
+    Frame();
+    EXPECT_EQ(u->frame, 1);
+    EXPECT_EQ(u->action, ACTION_CAST);
+    gMagicEffects->idle = 1;
+    Frame();
+    EXPECT_EQ(gBattleEffects->castState, CAST_IDLE);
+    EXPECT_EQ(u->action, ACTION_IDLE);
+    EXPECT_EQ(group->selected, nullptr);
+    EXPECT_EQ(checks, 1);
+}
+
+TEST_F(PartyUpdateTest, ALevelUpFlourishesAtTheFifthIdleCount) {
+    const LPPLNODE u = Add(0, 5, 5);
+    u->frameRate = 0.005;
+    u->idleCount = 1;
+    // Each new idle frame (200 ms) counts one: four of them, 800 ms.
+    const int updates = Until([&] { return u->action == ACTION_FLOURISH; }, 10, 200);
+    EXPECT_NEAR(updates, 80, 1);
+    EXPECT_EQ(u->idleCount, 0);
+    Until([&] { return u->action != ACTION_FLOURISH; }, 10, 400);
+    EXPECT_EQ(u->action, ACTION_IDLE);
+    EXPECT_EQ(u->frame, 0);
+}
+
+}  // namespace
