@@ -1,8 +1,8 @@
 #pragma once
 // The spell manager: one spell at a time with its target and screen-effect numbers.
 // Minimal for now: a spell is prepared whole (its reach, area and mode), a cast ends at once
-// (the manager stays idle), enemy casters find no target and a party caster's click only
-// cancels.
+// (the manager stays idle), enemy and allied casters find no target and a party caster's
+// click only cancels.
 #include <cstdint>
 
 #include "Units/EnemyUnitRecord.h"
@@ -56,6 +56,8 @@ public:
     int32_t PickTargetByCursor(PLNODE* caster);
     // An enemy caster's target choice for its skill entry; 1 when the caster is in ACT_CAST.
     int32_t PickTargetForEnemy(LPENNODE caster, int32_t skillIndex);
+    // An allied caster's target choice for its skill entry; 1 when the caster is in ACT_CAST.
+    int32_t PickTargetForAlly(PLNODE* caster, int32_t skillIndex);
     // Drops every pointer to a party member that is about to be freed.
     void ForgetUnit(const PLNODE* unit);
 

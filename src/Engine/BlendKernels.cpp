@@ -487,23 +487,24 @@ int32_t ClipBlit(const uint8_t** src, int32_t* x, int32_t* y, int32_t* width, in
     return code;
 }
 
+int32_t CpuClassOfSignature(uint32_t signature) {
+    // Bits 4 to 10: (family & 7) x 16 + model.
+    const int32_t v = static_cast<int32_t>((signature >> 4) & 0x7F);
+    if (v == 0x52) return CPU_PENTIUM;
+    if (v == 0x61) return CPU_PENTIUM_PRO;
+    if (v == 0x54) return CPU_PENTIUM_MMX;
+    if (v >= 0x63) return CPU_PENTIUM_II;
+    return CPU_OTHER;
+}
+
 int32_t DetectCpuClass() {
-    int32_t v = 0;
+    uint32_t signature = 0;
 #if defined(__i386__) || defined(__x86_64__)
     unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0) v = static_cast<int32_t>((eax >> 4) & 0x7F);
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0) signature = eax;
 #endif
-    int32_t cpuClass = CPU_OTHER;
-    if (v == 0x52)
-        cpuClass = CPU_PENTIUM;
-    else if (v == 0x61)
-        cpuClass = CPU_PENTIUM_PRO;
-    else if (v == 0x54)
-        cpuClass = CPU_PENTIUM_MMX;
-    else if (v >= 0x63)
-        cpuClass = CPU_PENTIUM_II;
-    gCpuClass = cpuClass;
-    return cpuClass;
+    gCpuClass = CpuClassOfSignature(signature);
+    return gCpuClass;
 }
 
 void BuildAlphaTable() {

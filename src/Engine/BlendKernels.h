@@ -38,6 +38,9 @@ void DodgeBlt(uint8_t* base, const uint8_t* src, int32_t x, int32_t y, int32_t w
 
 // 0 nothing visible, 1 left clipped, 8 not clipped horizontally, 10 right clipped.
 int32_t ClipBlit(const uint8_t** src, int32_t* x, int32_t* y, int32_t* width, int32_t* height, int32_t* srcPitch);
+// The class of a processor signature (CPUID function 1, EAX); DetectCpuClass reads this
+// machine's into gCpuClass.
+int32_t CpuClassOfSignature(uint32_t signature);
 int32_t DetectCpuClass();
 void BuildAlphaTable();
 void BuildScreenTable();

@@ -13,7 +13,9 @@ using namespace picturetest;
 
 namespace {
 
-constexpr uint16_t kBackground = 0x0842;
+// A background no test cell uses in any format (its red channel is 15 or more, the cells' 1 to
+// 12), so a glyph drawn from any cell can never read as nothing drawn.
+constexpr uint16_t kBackground = 0x7C1F;
 
 // The test sheet cell whose colour the canvas shows at (x, y), if any.
 std::optional<TestCellId> CellAt(int x, int y) {
@@ -35,6 +37,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(WriteTestFontSheets(env.dir()));
         LoadFonts();
+        ASSERT_FALSE(DecodeTestCellColor(To555(kBackground)).has_value());
         env.FillCanvas(kBackground);
     }
     void TearDown() override { ReleaseFonts(); }

@@ -243,6 +243,22 @@ TEST(BlendKernelClip, LeftClipReadsFromTheFourthColumn) {
 }
 
 // Classes outside the five run as class 0 rather than reading past the dispatch tables.
+// CPUID's signature: (family & 7) x 16 + model names the class, tested in the order 0x52,
+// 0x61, 0x54, then 0x63 and above; stepping and the bits above family do not count.
+TEST(BlendKernelDispatch, CpuClassOfTheSignature) {
+    const struct {
+        uint32_t signature;
+        int32_t cpuClass;
+    } cases[] = {
+        {0x0520, CPU_PENTIUM},     {0x052C, CPU_PENTIUM},      {0x0610, CPU_PENTIUM_PRO}, {0x0547, CPU_PENTIUM_MMX},
+        {0x0630, CPU_PENTIUM_II},  {0x0633, CPU_PENTIUM_II},   {0x06F0, CPU_PENTIUM_II},  {0x0F20, CPU_PENTIUM_II},
+        {0x0510, CPU_OTHER},       {0x0530, CPU_OTHER},        {0x0550, CPU_OTHER},       {0x0600, CPU_OTHER},
+        {0x0620, CPU_OTHER},       {0x0000, CPU_OTHER},        {0x0400, CPU_OTHER},       {0x0D20, CPU_PENTIUM},
+        {0x10520, CPU_PENTIUM},    {0x100520, CPU_PENTIUM},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CpuClassOfSignature(c.signature), c.cpuClass) << std::hex << c.signature;
+}
+
 TEST(BlendKernelDispatch, UnknownClassRunsAsClassZero) {
     BlendKernels kernels(0, 8, 1);
     std::vector<uint16_t> src(8, 0x7FFF), a(8, 0), b(8, 0);

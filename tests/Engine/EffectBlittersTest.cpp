@@ -357,8 +357,17 @@ TEST(ScreenBlendBlt, ThirtyTwoWideBlendsThirtyOneColumns) {
                 EXPECT_EQ(canvas.At(x, 203), x >= 100 && x < 131 ? blended : 0) << x;
             }
             EXPECT_EQ(canvas.At(100, 204), 0);
-            EXPECT_NE(canvas.At(10, 20), 0);
-            EXPECT_EQ(canvas.At(41, 20), 0);
+            // White at alpha 31 over black, 31 columns: the table forms (classes 1 and 2) give S
+            // exactly; the clipped group forms give the first 31 mod 4 columns by the table rule
+            // and the rest floor(31 x 31 / 32) = 30 a channel. Green of RGB 565 keeps 5 bits.
+            const uint16_t table = f == &kRgb565 ? 0xFFDF : 0x7FFF;
+            const uint16_t group = f == &kRgb565 ? 0xF79E : 0x7BDE;
+            const bool tableForm = cpu == 1 || cpu == 2;
+            for (int y = 20; y < 24; ++y)
+                for (int x = 9; x <= 42; ++x) {
+                    const uint16_t want = x < 10 || x > 40 ? 0 : tableForm || x < 13 ? table : group;
+                    EXPECT_EQ(canvas.At(x, y), want) << "class " << cpu << " at " << x << "," << y;
+                }
         }
         gBlendKernels = nullptr;
     }

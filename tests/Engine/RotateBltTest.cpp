@@ -88,19 +88,40 @@ TEST(RotateBlt, QuarterTurnIsCounterClockwise) {
     EXPECT_EQ(dst.At(60, 100), 0);        // outside
 }
 
+// Each call on a destination of its own, so that a call that draws cannot hide behind one
+// that does not.
 TEST(RotateBlt, NothingAtScaleZeroOrWithoutARectangle) {
     UseFormat(kRgb565);
-    TestSurface src(16, 16, kRgb565), dst(640, 480, kRgb565);
+    TestSurface src(16, 16, kRgb565);
     src.Fill(0x7777);
     const PlatRect r{0, 0, 16, 16};
-    RotateBlt(src, dst, 320, 240, 0.3, 0.0, &r);
-    RotateBlt(src, dst, 320, 240, 0.3, 1.0, nullptr);
-    RotateBlt(src, dst, 320, 240, std::nan(""), 1.0, &r);
-    RotateBlt(src, dst, 320, 240, 0.3, 1e300, &r);  // corners held far out: clipped, not wrapped
-    for (uint16_t p : dst.Pixels()) ASSERT_TRUE(p == 0 || p == 0x7777);
-    TestSurface dst2(640, 480, kRgb565);
-    RotateBlt(src, dst2, 320, 240, 0.3, 0.0, &r);
-    for (uint16_t p : dst2.Pixels()) ASSERT_EQ(p, 0);
+    const struct {
+        const char* what;
+        double angle, scale;
+        const PlatRect* rect;
+    } nothing[] = {
+        {"scale 0", 0.3, 0.0, &r},
+        {"no rectangle", 0.3, 1.0, nullptr},
+        {"angle not a number", std::nan(""), 1.0, &r},
+        {"infinite angle", INFINITY, 1.0, &r},
+        {"scale not a number", 0.3, std::nan(""), &r},
+        {"infinite scale", 0.3, INFINITY, &r},
+    };
+    for (const auto& c : nothing) {
+        TestSurface dst(640, 480, kRgb565);
+        RotateBlt(src, dst, 320, 240, c.angle, c.scale, c.rect);
+        int drawn = 0;
+        for (uint16_t p : dst.Pixels()) drawn += p != 0;
+        EXPECT_EQ(drawn, 0) << c.what;
+    }
+    // The same call with a scale of 1 draws, so the cases above test what they say.
+    TestSurface drawn(640, 480, kRgb565);
+    RotateBlt(src, drawn, 320, 240, 0.3, 1.0, &r);
+    EXPECT_EQ(drawn.At(320, 240), 0x7777);
+    // Corners held far out are clipped, not wrapped: only the texture's own pixels appear.
+    TestSurface far(640, 480, kRgb565);
+    RotateBlt(src, far, 320, 240, 0.3, 1e300, &r);
+    for (uint16_t p : far.Pixels()) ASSERT_TRUE(p == 0 || p == 0x7777);
 }
 
 // Rows past 479 and columns left of 0 are cut, the texture advanced to the cut; a destination

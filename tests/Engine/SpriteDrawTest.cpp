@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "Engine/EffectBlitters.h"
 #include "Engine/PixelEffects.h"
 #include "Engine/Random.h"
+#include "Engine/StageScenery.h"
 #include "Engine/Surface.h"
 #include "KvsWriter.h"
 #include "SurfaceTestEnv.h"
@@ -229,6 +231,63 @@ TEST_P(SpriteDrawFormatTest, EffectModesPassTheClippedRectangles) {
         s.DrawFramePart(c.mode, 630, 100, 0, 0, 0, 0, 0);
         EXPECT_TRUE(Snapshot() == expected);
     }
+}
+
+// Draw mode 7 blends into the stage picture, not the canvas, with the clipped rectangles of the
+// frame, exactly as a direct call of the effect does.
+TEST_P(SpriteDrawFormatTest, ModeSevenDrawsIntoTheStagePicture) {
+    KvsSpriteSet set(48, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 48; ++x) set.At(x, y) = (x + y) % 5 == 0 ? 0 : Rgb565(x % 32, (y * 3) % 64, (x + y) % 32);
+    set.frames = {{20, 20, 8, 40, 40}};  // sheet (8, 0)-(48, 40)
+    ASSERT_TRUE(WriteKvs(env / "set.kvs", set));
+    Surface s("set.kvs", 1);
+
+    static VideoSurface* picture = nullptr;
+    static std::vector<int8_t> cells;
+    static std::vector<const int8_t*> rows;
+    cells.assign(100 * 80, 0);
+    rows.clear();
+    for (int y = 0; y < 80; ++y) rows.push_back(cells.data() + y * 100);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x) cells[y * 100 + x] = (x / 3 + y / 4) % 2;  // scenery in front in stripes
+    auto fillPicture = [](VideoSurface* p) {
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const uint16_t v = static_cast<uint16_t>(0x2345 + x * 11 + y * 17);
+                std::memcpy(p->pixels + y * p->pitch + 2 * x, &v, 2);
+            }
+    };
+    auto pixels = [](VideoSurface* p) {
+        std::vector<uint16_t> out(100 * 80);
+        for (int y = 0; y < 80; ++y) std::memcpy(&out[y * 100], p->pixels + y * p->pitch, 200);
+        return out;
+    };
+    VideoSurface* direct = PlatCreateSurface(100, 80);
+    picture = PlatCreateSurface(100, 80);
+    ASSERT_NE(direct, nullptr);
+    ASSERT_NE(picture, nullptr);
+    gStageScenery = [] { return StageScenery{SceneryMask{rows.data(), 100, 80}, picture, 0, 0}; };
+
+    // Drawn at (90, 70): destination (70, 50)-(110, 90), which the effect cuts at the picture's
+    // right and bottom edges; source (8, 0)-(48, 40).
+    fillPicture(picture);
+    fillPicture(direct);
+    std::swap(picture, direct);
+    MaskedTranslucentBltToStage(PlatRect{70, 50, 110, 90}, PlatRect{8, 0, 48, 40}, s.GetSurface());
+    std::swap(picture, direct);
+    env.FillCanvas(kBackground);
+    const std::vector<uint16_t> canvas = Snapshot();
+    const std::vector<uint16_t> untouched = pixels(picture);
+    s.DrawFrame(DRAW_BEHIND_STAGE, 90, 70, 0);
+    EXPECT_TRUE(pixels(picture) == pixels(direct));
+    EXPECT_FALSE(pixels(picture) == untouched) << "the frame drew into the picture";
+    EXPECT_TRUE(Snapshot() == canvas) << "the canvas is left alone";
+
+    gStageScenery = nullptr;
+    PlatReleaseSurface(picture);
+    PlatReleaseSurface(direct);
+    picture = nullptr;
 }
 
 TEST_P(SpriteDrawFormatTest, ShadowTouchingAnEdgeAtZeroVanishesInDrawFrameOnly) {

@@ -3,7 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "Hardware/MixerTypeNames.h"
 #include "HeadlessAudio.h"
+#include "DataRows.h"
 
 namespace {
 
@@ -124,6 +126,25 @@ TEST_F(MixerBaseTest, UniformControlHasOneValueAndInitTwiceKeepsOneHandle) {
         delete viaBase;
     }
     EXPECT_EQ(PlatMixerOpenCount(), 1u);
+}
+
+// Every line and control type against a copy written out in tests/data, and a value beside
+// each that names nothing.
+TEST(MixerTypeNames, EveryNameMatchesTheWrittenTable) {
+    const auto rows = testsupport::ReadDataRows("tables/mixer-names.txt");
+    int lines = 0, controls = 0;
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), 3u);
+        const uint32_t value = static_cast<uint32_t>(std::stoul(row[1], nullptr, 16));
+        const bool line = row[0] == "line";
+        (line ? lines : controls) += 1;
+        EXPECT_STREQ(line ? LineTypeName(value) : ControlTypeName(value), row[2].c_str()) << row[1];
+    }
+    EXPECT_EQ(lines, LINE_TYPE_NAME_COUNT);
+    EXPECT_EQ(controls, CONTROL_TYPE_NAME_COUNT);
+    EXPECT_STREQ(LineTypeName(0x0009), "---- UNKNOWN LINE TYPE ----");
+    EXPECT_STREQ(LineTypeName(0x100C), "---- UNKNOWN LINE TYPE ----");
+    EXPECT_STREQ(ControlTypeName(0x20012277), "---- UNKNOWN CONTROL TYPE ----");
 }
 
 TEST(MixerTypeNames, NamesAsTheMixerDocumentsThem) {

@@ -1,8 +1,12 @@
 #include "Hardware/SoundManager.h"
 
+#include <string>
+
+#include "Hardware/SoundTable.h"
 #include "Hardware/WaveSound.h"
 #include "HeadlessAudio.h"
 #include "SampleData.h"
+#include "DataRows.h"
 
 namespace {
 
@@ -47,6 +51,27 @@ protected:
         return n;
     }
 };
+
+// All 130 rows against a copy written out in tests/data.
+TEST(SoundTable, EveryRowMatchesTheWrittenTable) {
+    const auto rows = testsupport::ReadDataRows("tables/sound.txt");
+    ASSERT_EQ(rows.size(), static_cast<size_t>(SOUND_COUNT));
+    for (int id = 1; id <= SOUND_COUNT; ++id) {
+        SCOPED_TRACE(id);
+        const auto& want = rows[id - 1];
+        ASSERT_EQ(want.size(), 4u);
+        const SoundTableRow& row = SoundTable[id - 1];
+        EXPECT_EQ(std::stoi(want[0]), id);
+        EXPECT_STREQ(row.folder, want[1].c_str());
+        EXPECT_EQ(row.buffers, std::stoi(want[2]));
+        if (want[3] == "-") {
+            EXPECT_EQ(row.stem, nullptr);
+        } else {
+            ASSERT_NE(row.stem, nullptr);
+            EXPECT_STREQ(row.stem, want[3].c_str());
+        }
+    }
+}
 
 TEST_F(SoundManagerTest, LoadsTheTableAndLeavesUnnamedEffectsSilent) {
     SoundManager sm;

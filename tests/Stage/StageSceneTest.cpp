@@ -15,6 +15,8 @@
 #include "Engine/Surface.h"
 #include "SampleData.h"
 #include "Stage/DrawQueue.h"
+#include "Stage/StageEnd.h"
+#include "Stage/StageSequence.h"
 #include "StageTestEnv.h"
 #include "Story/DialogueBox.h"
 #include "Story/ScriptActors.h"
@@ -96,10 +98,15 @@ TEST_P(StageSceneTest, DrawsAndPresentsTheLoadedStage) {
 
 TEST_P(StageSceneTest, SequenceFrameWithNothingToDrawIsFollowedByTheBattleFrame) {
     gStageMap->LoadStage(30);
+    // A decided stage end still counts down: the battle frame runs on under it.
     gBattleCommand = BCMD_STAGE_SEQUENCE;
+    gStageEndKind = SEQ_VICTORY;
+    gEndCountdown = 2000;
+    gFrameDelta = 16;
     ClearCanvas();
     RunStageFrame();
     EXPECT_EQ(gBattleCommand, BCMD_STAGE_SEQUENCE);
+    EXPECT_EQ(gEndCountdown, 2000 - 16);
     EXPECT_EQ(At(lpPrimary, 100, 100), ViewPixel(100, 100));
 }
 
@@ -189,6 +196,27 @@ TEST(StageSceneLoading, EachOfTheFiveLoadingPicturesAppears) {
     }
     EXPECT_EQ(seen.size(), 5u);
     for (const std::string& name : seen) EXPECT_NE(name.find("\\common\\menu\\ld"), std::string::npos) << name;
+}
+
+// The draw r = rand() % 7, drawn again for 5 and 6, picks from ld0, ld2, ld1, ld3, ld4 in that
+// order.
+TEST(StageSceneLoading, TheDrawPicksThePicturesInTheirOrder) {
+    stagetest::StageEnv env;
+    const char* const order[] = {".\\common\\menu\\ld0.kvb", ".\\common\\menu\\ld2.kvb", ".\\common\\menu\\ld1.kvb",
+                                 ".\\common\\menu\\ld3.kvb", ".\\common\\menu\\ld4.kvb"};
+    std::set<int> draws;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        Srand(seed);
+        int r = Rand() % 7;
+        while (r >= 5) r = Rand() % 7;
+        draws.insert(r);
+        Srand(seed);
+        CreateStageScene();
+        ASSERT_NE(lpLoading, nullptr);
+        EXPECT_EQ(lpLoading->fileName, order[r]) << "seed " << seed << ", draw " << r;
+        DestroyStageScene();
+    }
+    EXPECT_EQ(draws.size(), 5u);
 }
 
 TEST(StageSceneLoading, UndersizedLoadingPictureIsRefused) {

@@ -15,7 +15,7 @@ using partytest::kSpear;
 using partytest::kWolf;
 using partytest::PartyUpdateTest;
 
-class PartyCommandsTest : public PartyUpdateTest {
+class PartyCommandsTest : public partytest::PartyBattleTest {
 protected:
     // The member as the battle menu leaves it after its attack command.
     void ChooseAttack(LPPLNODE u) {
@@ -262,7 +262,7 @@ TEST_F(PartyCommandsTest, TheLastOfAKindLowersTheKindsAndTheUseEndsAtTheNextUpda
     Frame();
     EXPECT_EQ(u->action, ACTION_IDLE);
     EXPECT_EQ(u->acted, 1);
-    EXPECT_EQ(checks, 1);  // the closing steps
+    EXPECT_TRUE(Decided("victory"));  // the closing steps check the stage: no enemy is on the map
 
     // A count already at 0 (a damaged state) never goes below it, nor the kinds again.
     ChooseItem(u, 0);

@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "Engine/Treasure.h"
 #include "Units/CharacterTable.h"
@@ -11,6 +13,7 @@
 #include "Units/ItemTable.h"
 #include "Units/MagicTable.h"
 #include "Units/PartyData.h"
+#include "DataRows.h"
 
 namespace {
 
@@ -71,6 +74,25 @@ TEST_F(PartyData, NewGameParty) {
     const int32_t slot14[INVENTORY_SLOTS] = {47, 203, 31, 29, 46};
     EXPECT_EQ(std::memcmp(PartyInventory[14], slot14, sizeof slot14), 0);
     EXPECT_EQ(PartyInventory[1][0], 0);  // slot 1 starts without a weapon
+}
+
+// Every row of the new game's roster and inventory against copies written out in tests/data.
+TEST_F(PartyData, NewGameRosterAndInventoryMatchTheWrittenTables) {
+    const auto roster = testsupport::ReadDataRows("tables/starting-roster.txt");
+    const auto inventory = testsupport::ReadDataRows("tables/starting-inventory.txt");
+    ASSERT_EQ(roster.size(), static_cast<size_t>(ROSTER_SLOTS));
+    ASSERT_EQ(inventory.size(), static_cast<size_t>(ROSTER_SLOTS));
+    for (int slot = 0; slot < ROSTER_SLOTS; ++slot) {
+        SCOPED_TRACE(slot);
+        const RosterEntry& r = PartyRoster[slot];
+        const int32_t cells[] = {r.level, r.maxHp, r.maxMp, r.movement, r.attack, r.defence, r.intelligence,
+                                 r.magicResistance, r.agility};
+        ASSERT_EQ(roster[slot].size(), std::size(cells));
+        for (size_t i = 0; i < std::size(cells); ++i) EXPECT_EQ(cells[i], std::stoi(roster[slot][i])) << "column " << i;
+        ASSERT_EQ(inventory[slot].size(), 5u);
+        for (int i = 0; i < INVENTORY_SLOTS; ++i)
+            EXPECT_EQ(PartyInventory[slot][i], i < 5 ? std::stoi(inventory[slot][i]) : 0) << "item slot " << i;
+    }
 }
 
 TEST_F(PartyData, StartingEquipmentFitsTheEquipRules) {

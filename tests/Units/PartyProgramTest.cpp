@@ -26,7 +26,7 @@ TEST(PartyProgram, AMemberWalksToTheEnemyAndAttacksIt) {
          {"TAVRENIX_REGISTRY", (dir / "registry.ini").string()},
          {"TAVRENIX_TRACE", trace.string()},
          {"TAVRENIX_SEED", "1"},
-         {"TAVRENIX_FRAMES", "420"},
+         {"TAVRENIX_FRAMES", "660"},
          {"TAVRENIX_INPUT", std::string(TAVRENIX_SOURCE_DIR) + "/tests/data/party-attack.txt"}});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string log = testsupport::ReadFile(trace);
@@ -51,7 +51,7 @@ TEST(PartyProgram, AMemberWalksToTheEnemyAndAttacksIt) {
     EXPECT_NE(damage, "miss") << log;
     EXPECT_GT(std::atoi(damage.c_str()), 0) << log;
     EXPECT_NE(log.find("unit enemy 20 8 10\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("420 teardown"), std::string::npos) << log;
+    EXPECT_NE(log.find("660 teardown"), std::string::npos) << log;
 }
 
 }  // namespace

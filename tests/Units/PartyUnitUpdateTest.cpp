@@ -12,6 +12,7 @@
 
 namespace {
 
+using partytest::PartyBattleTest;
 using partytest::PartyUpdateTest;
 
 // Updates of 10 ms until a frame that starts at `from` reaches `to` at `rate` per ms.
@@ -177,10 +178,9 @@ TEST_F(PartyUpdateTest, SwingsPlayAtTheirRatesAndEachDealsAHit) {
     EXPECT_EQ(u->action, ACTION_IDLE);
     EXPECT_EQ(group->selected, nullptr);
     EXPECT_EQ(group->enemyTarget, nullptr);
-    EXPECT_EQ(checks, 1);
 }
 
-TEST_F(PartyUpdateTest, AKillInTheFirstSwingEndsTheAttack) {
+TEST_F(PartyBattleTest, AKillInTheFirstSwingEndsTheAttackAndItsCheckDecidesTheStage) {
     const LPPLNODE u = Add(0, 5, 5, 4);
     u->attack = 500;
     const LPENNODE e = Enemy(6, 5, kWolf, 1);
@@ -192,6 +192,8 @@ TEST_F(PartyUpdateTest, AKillInTheFirstSwingEndsTheAttack) {
     EXPECT_EQ(updates, landing + UpdatesToReach(f, 8, 0.014));
     EXPECT_EQ(Count(" attack party 0 5 5 "), 1);
     EXPECT_EQ(e->action, ACT_DYING);
+    // The attack's end checks the stage: its only enemy is falling.
+    EXPECT_TRUE(Decided("victory")) << env.Trace();
 }
 
 TEST_F(PartyUpdateTest, ASpearStrikesTheEnemyBehindItsTargetButNotAnAlly) {
@@ -255,40 +257,31 @@ TEST_F(PartyUpdateTest, AHitShakeStepsThroughItsTableAndEndsWhereItBegan) {
     EXPECT_DOUBLE_EQ(u->y, y0);
 }
 
-TEST_F(PartyUpdateTest, ADeathLeavesACorpseWritesBackRemovesAndChecksTheStageEndBeforeTheNextMember) {
-    const LPPLNODE next = Add(1, 8, 8);
-    const LPPLNODE u = Add(0, 5, 5);  // type 0 is linked before type 1
-    ASSERT_EQ(group->units.First(), u);
+TEST_F(PartyBattleTest, ADeathLeavesACorpseWritesBackRemovesAndChecksTheStageEnd) {
+    const LPPLNODE u = Add(0, 5, 5);
+    Enemy(9, 9);
     const int32_t corpses = gCorpseCount;
     u->hp = -3;
     group->selected = u;
-    static LPPLNODE watched;
-    static bool nextUpdatedBeforeCheck;
-    watched = next;
-    nextUpdatedBeforeCheck = false;
-    gStageEndRule = [] {
-        ++checks;
-        nextUpdatedBeforeCheck = watched->prevFrame != -1;
-        return false;
-    };
     int frames = 0;
     while (group->units.Contains(u) && frames < 1000) {
-        next->frame = 0;
-        next->prevFrame = -1;
         Frame(16);
         ++frames;
     }
     ASSERT_FALSE(group->units.Contains(u));
     EXPECT_EQ(group->selected, nullptr);
-    EXPECT_EQ(checks, 1);
-    EXPECT_FALSE(nextUpdatedBeforeCheck);
     EXPECT_EQ(Cell(5, 5), 1);
     EXPECT_EQ(gCorpseCount, corpses + 1);
     EXPECT_EQ(CorpseTable[gCorpseCount - 1].frame, 0);
     EXPECT_EQ(CorpseTable[gCorpseCount - 1].x, 5 * 56 + 28);
     EXPECT_EQ(CorpseTable[gCorpseCount - 1].y, 5 * 48 + 29);
     EXPECT_LE(PartyRoster[0].hp, 0);
-    EXPECT_TRUE(env.TraceHas(" death party 0 5 5\n"));
+    // The last member's removal is checked at once: the next event is the lost stage.
+    const std::string log = env.Trace();
+    const std::size_t death = log.find(" death party 0 5 5\n");
+    ASSERT_NE(death, std::string::npos) << log;
+    const std::size_t next = log.find('\n', death) + 1;
+    EXPECT_NE(log.substr(next, log.find('\n', next) - next).find(" stage-end defeat"), std::string::npos) << log;
     // 0.001 per ms on frames 0 and 4, 0.003 on 1 to 3: 1000 + 3 x 333.3 + 1000 ms.
     EXPECT_NEAR(frames * 16, 3000, 20);
 }
@@ -361,6 +354,7 @@ TEST_F(PartyUpdateTest, TheStaticTablesAreTheSharedMotionTablesAndTheSkillLists)
 
 namespace {
 
+using partytest::PartyBattleTest;
 using partytest::PartyUpdateTest;
 using partytest::kWolf;
 
@@ -416,7 +410,7 @@ TEST_F(PartyUpdateTest, AZoomingSpecialAttackWaitsForTheZoomBeforeItsSprite) {
     group->skillCommand = 0;
 }
 
-TEST_F(PartyUpdateTest, ACastHandsTheSpellOnAndClosesWhenTheManagerIsIdle) {
+TEST_F(PartyBattleTest, ACastHandsTheSpellOnAndClosesWhenTheManagerIsIdle) {
     const LPPLNODE u = Add(0, 5, 5);
     u->action = ACTION_CAST;
     group->selected = u;
@@ -436,7 +430,7 @@ TEST_F(PartyUpdateTest, ACastHandsTheSpellOnAndClosesWhenTheManagerIsIdle) {
     EXPECT_EQ(gBattleEffects->castState, CAST_IDLE);
     EXPECT_EQ(u->action, ACTION_IDLE);
     EXPECT_EQ(group->selected, nullptr);
-    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(Decided("victory"));  // the closing steps check the stage: no enemy is left
 }
 
 TEST_F(PartyUpdateTest, ALevelUpFlourishesAtTheFifthIdleCount) {

@@ -1,8 +1,9 @@
 #pragma once
 // The party's update on the party tests' battle: enemy sprite sets, the step, dodge and item
 // sounds traced by a sound manager on the tree (each frame flips, so the virtual clock lets a
-// played sound end), a stage-end check that counts its calls, and frames run as the stage frame
-// runs them (update, effects, busy cleared, draw).
+// played sound end), and frames run as the stage frame runs them (update, effects, busy
+// cleared, draw). Without a stage script the stage-end check decides nothing; PartyBattleTest
+// runs the same battle under a stage script in its battle state, where the check is live.
 #include <string>
 
 #include "Engine/Display.h"
@@ -13,6 +14,7 @@
 #include "Stage/StageEnd.h"
 #include "Stage/StageMap.h"
 #include "Stage/StageView.h"
+#include "Story/StageScript.h"
 #include "Units/AttackResolution.h"
 #include "Units/UnitPlacement.h"
 #include "WaveWriter.h"
@@ -38,14 +40,8 @@ protected:
         gSoundManager = new SoundManager();
         gFrameDelta = 16;
         gLastHitValue = 1.0;
-        checks = 0;
-        gStageEndRule = [] {
-            ++checks;
-            return false;
-        };
     }
     void TearDown() override {
-        gStageEndRule = nullptr;
         delete gSoundManager;
         gSoundManager = nullptr;
         PartyTest::TearDown();
@@ -124,8 +120,29 @@ protected:
         return n;
     }
     static int Cell(int32_t col, int32_t row) { return gStageMap->mapGrid[row][col]; }
+};
 
-    static inline int checks = 0;
+// The same battle built by an empty stage script and handed to its battle: the stage-end check
+// decides (a party without enemies has won, a party without members has lost).
+class PartyBattleTest : public PartyUpdateTest {
+protected:
+    void SetUp() override {
+        PartyUpdateTest::SetUp();
+        DestroyStageScene();
+        testsupport::WriteFile(env.root() / "Tavrenix/Script/script001.sct", std::string(4, '\0'));
+        gStageScript = new StageScript(1, 0);
+        gStageMap->LoadStage(1);
+        gStageMap->cameraX = gStageMap->cameraY = 0;
+        gStageScript->state = SCRIPT_BATTLE;
+        gTurnPhase = PHASE_PARTY;
+        group = gPartyUnitGroup;
+    }
+    void TearDown() override {
+        delete gStageScript;
+        gStageScript = nullptr;
+        PartyUpdateTest::TearDown();
+    }
+    bool Decided(const char* outcome) const { return env.TraceHas(std::string(" stage-end ") + outcome); }
 };
 
 }  // namespace partytest

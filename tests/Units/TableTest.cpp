@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "Units/ProfileTable.h"
 #include "Units/SkillLearnTable.h"
 #include "Units/UnitState.h"
+#include "DataRows.h"
 
 namespace {
 
@@ -418,6 +420,30 @@ TEST(ElementTable, ShapeAndToldValues) {
     for (int bad : {-2, 1, 31, 32, 34, 200}) {
         EXPECT_EQ(ElementFactor(bad, 0), 1.0) << bad;
         EXPECT_EQ(ElementFactor(0, bad), 1.0) << bad;
+    }
+}
+
+// Every cell of the element and growth tables against copies written out in tests/data.
+TEST(ElementTable, EveryCellMatchesTheWrittenTable) {
+    const auto rows = testsupport::ReadDataRows("tables/element.txt");
+    ASSERT_EQ(rows.size(), static_cast<size_t>(ELEMENT_ROWS));
+    for (int row = 0; row < ELEMENT_ROWS; ++row) {
+        ASSERT_EQ(rows[row].size(), 16u);
+        for (int code = 0; code < 32; ++code)
+            EXPECT_EQ(ElementTable[row][code], std::stod(rows[row][code / 2])) << "attack " << 2 * row << ", defence " << code;
+        EXPECT_EQ(ElementTable[row][32], 0.0);
+        EXPECT_EQ(ElementTable[row][33], 0.0);
+    }
+}
+
+TEST(GrowthTable, EveryCellMatchesTheWrittenTable) {
+    const auto rows = testsupport::ReadDataRows("tables/growth.txt");
+    ASSERT_EQ(rows.size(), static_cast<size_t>(GROWTH_ROWS));
+    for (int slot = 0; slot < GROWTH_ROWS; ++slot) {
+        const GrowthRow& g = GrowthTable[slot];
+        const int32_t cells[] = {g.hp, g.mp, g.attack, g.defence, g.intelligence, g.magicResistance, g.agility};
+        ASSERT_EQ(rows[slot].size(), std::size(cells));
+        for (size_t i = 0; i < std::size(cells); ++i) EXPECT_EQ(cells[i], std::stoi(rows[slot][i])) << slot << " " << i;
     }
 }
 
