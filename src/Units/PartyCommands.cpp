@@ -14,19 +14,20 @@
 #include "Units/PartyChoice.h"
 #include "Units/PartyUnitGroup.h"
 #include "Units/Rewards.h"
+#include "Units/UnitAIRules.h"
 #include "Units/UnitMotion.h"
 
 namespace {
 
 using combat::AddClamped;
 
-int8_t MapCell(TilePos t) { return gStageMap != nullptr ? GridCell(gStageMap->mapGrid, t.col, t.row) : int8_t{0}; }
-bool Highlighted(TilePos t) { return gStageMap != nullptr && GridCell(gStageMap->directionTable, t.col, t.row) != 0; }
+bool Highlighted(TilePos t) { return unitai::Marked(t.col, t.row); }
+// Units stand only on walkable tiles: 10 to 19 is an enemy, 20 and up the player's side.
 bool HoldsEnemy(TilePos t) {
-    const int8_t cell = MapCell(t);
+    const int8_t cell = unitai::MapCell(t.col, t.row);
     return cell >= OCCUPY_ENEMY && cell < OCCUPY_PARTY;
 }
-bool HoldsPlayerSide(TilePos t) { return MapCell(t) >= OCCUPY_PARTY; }
+bool HoldsPlayerSide(TilePos t) { return unitai::MapCell(t.col, t.row) >= OCCUPY_PARTY; }
 
 template <class Node>
 Node* FirstOn(OwningList<Node>& units, TilePos t) {

@@ -19,6 +19,7 @@
 #include "Units/CombatModifiers.h"
 #include "Units/EnemyUnitGroup.h"
 #include "Units/MagicTable.h"
+#include "Units/PartyChoice.h"
 #include "Units/PartyData.h"
 #include "Units/PartyUpdateTables.h"
 #include "Units/PartyUnitGroup.h"
@@ -34,7 +35,7 @@ using combat::Trunc;
 
 constexpr int32_t kSwingFrames = 8;   // a swing's frames 0..7; it lands after frame 4
 constexpr int32_t kDeathFrames = 5;
-constexpr int32_t kBowSwitcher = 6;   // the one type that never switches variant between swings
+constexpr int32_t kArcher = 6;        // shoots only in its first variant, strikes in its second, never switches
 constexpr int32_t kNoCasterSet = 9;   // casts without a casting sprite
 constexpr int32_t kIdleLoop = 4;
 constexpr int32_t kChoiceLoop = 4;
@@ -42,16 +43,10 @@ constexpr int32_t kFlourishEnd = 6;
 constexpr int32_t kFlourishSoundFrame = 2;
 constexpr int32_t kUnannouncedSkill = 67;  // starts without an afterimage trail
 
-bool ClickOrCancel() { return LeftClicked() || RightClicked() || IsKeyDown(KEY_ESCAPE) != 0; }
 bool RightClickOrEscape() { return RightClicked() || IsKeyDown(KEY_ESCAPE) != 0; }
 
 void WrapFrame(PLNODE& unit, int32_t loop) {
     if (unit.frame >= loop) unit.frame -= loop;
-}
-
-int32_t SkillFrameCount() {
-    const Surface* set = gPartyUnitGroup != nullptr ? gPartyUnitGroup->skillSprites : nullptr;
-    return set != nullptr ? set->GetFrameCount() : 0;
 }
 
 int32_t FlourishSound(int32_t type) {
@@ -170,9 +165,12 @@ PartyUnitGroup::After PartyUnitGroup::StepAction(LPPLNODE unit, uint32_t dt) {
 }
 
 void PartyUnitGroup::StepIdle(PLNODE& unit) {
-    if (Trunc(unit.frame) > Trunc(unit.prevFrame) && unit.idleCount != 0 && ++unit.idleCount == 5) {
-        unit.idleCount = 0;
-        unit.action = ACTION_FLOURISH;
+    if (Trunc(unit.frame) > Trunc(unit.prevFrame) && unit.idleCount != 0) {
+        ++unit.idleCount;
+        if (unit.idleCount == 5) {
+            unit.idleCount = 0;
+            unit.action = ACTION_FLOURISH;
+        }
     }
     if (unit.frame >= kIdleLoop) unit.frame = 0;
 }
@@ -186,13 +184,13 @@ void PartyUnitGroup::StepWeaponAttack(LPPLNODE unit) {
     // other weapon shows its spark, sounds and strikes at once.
     auto swing = [&](int32_t tcol, int32_t trow, auto strike) {
         const bool variantB = unit->attackVariant == ATTACK_VARIANT_B;
-        if (character.attackPattern == PATTERN_BOW && !(unit->type == kBowSwitcher && variantB)) {
+        if (character.attackPattern == PATTERN_BOW && !(unit->type == kArcher && variantB)) {
             if (gBattleEffects != nullptr) gBattleEffects->LaunchArrow(unit->col, unit->row, tcol, trow, 0);
             return;
         }
         if (!variantB) {
             combat::SpawnAt(*unit, unit->facing, character.hitEffectA);
-        } else if (unit->type != kBowSwitcher) {
+        } else if (unit->type != kArcher) {
             combat::SpawnAt(*unit, unit->facing, character.hitEffectB);
         }
         PlayUnitSound(character.attackSound);
@@ -244,7 +242,7 @@ void PartyUnitGroup::StepWeaponAttack(LPPLNODE unit) {
     if (unit->hitIndex < unit->hitCount) {
         ++unit->hitIndex;
         unit->swingDone = 0;
-        if (unit->type != kBowSwitcher) {
+        if (unit->type != kArcher) {
             if (unit->attackVariant == ATTACK_VARIANT_A && Rand() % 10 > 5) unit->attackVariant = ATTACK_VARIANT_B;
             if (unit->attackVariant == ATTACK_VARIANT_B && Rand() % 10 < 5) unit->attackVariant = ATTACK_VARIANT_A;
         }

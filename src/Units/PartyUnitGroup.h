@@ -109,6 +109,8 @@ private:
     void AfterMove(LPPLNODE unit);
     // The steps that close every finished action: treasure, the stage-end check, poison.
     void CloseAction(LPPLNODE unit);
+    // The frames of the special attack's sprite set, 0 without one.
+    int32_t SkillFrameCount() const;
 
     // Links a new member by the insertion rule: right after the first member whose type is
     // the nearest 1 to 14 below its own, else at the front.

@@ -3,7 +3,6 @@
 // the busy count and the end of the party's phase with its confused members.
 #include "BattleUI/BattleMenu.h"
 #include "Engine/FrameClock.h"
-#include "Engine/InputState.h"
 #include "Engine/Surface.h"
 #include "Stage/BattleCommand.h"
 #include "Stage/StageEnd.h"
@@ -11,6 +10,7 @@
 #include "Stage/TurnPhase.h"
 #include "Units/CombatAccess.h"
 #include "Units/CombatModifiers.h"
+#include "Units/PartyChoice.h"
 #include "Units/PartyUnitGroup.h"
 #include "Units/UnitBusy.h"
 #include "Units/UnitMotion.h"
@@ -27,12 +27,8 @@ struct FrameRate {
     bool capped;  // a frame above 100 ms advances by 100 ms worth
 };
 
-int32_t SkillFrameCount() {
-    const Surface* set = gPartyUnitGroup != nullptr ? gPartyUnitGroup->skillSprites : nullptr;
-    return set != nullptr ? set->GetFrameCount() : 0;
-}
-
-FrameRate RateOf(const PLNODE& unit) {
+// skillFrames: the frame count of the special attack's sprite set.
+FrameRate RateOf(const PLNODE& unit, int32_t skillFrames) {
     const int32_t f = combat::Trunc(unit.frame);
     switch (unit.action) {
     case ACTION_COUNTER:
@@ -49,7 +45,7 @@ FrameRate RateOf(const PLNODE& unit) {
         return {f == 0 || f == 4 ? 0.001 : 0.003, true};
     case ACTION_SKILL:
         if (unit.type == 6) return {0.08, false};
-        return {f == 0 ? 0.004 : f == SkillFrameCount() - 1 ? 0.002 : 0.01, true};
+        return {f == 0 ? 0.004 : f == skillFrames - 1 ? 0.002 : 0.01, true};
     default:
         return {unit.frameRate, false};
     }
@@ -60,9 +56,9 @@ bool OutOfCommand(const PLNODE& unit) {
     return unit.status == STATUS_CONFUSION || combat::IsHeld(unit.status);
 }
 
-bool ClickOrCancel() { return LeftClicked() || RightClicked() || IsKeyDown(KEY_ESCAPE) != 0; }
-
 }  // namespace
+
+int32_t PartyUnitGroup::SkillFrameCount() const { return skillSprites != nullptr ? skillSprites->GetFrameCount() : 0; }
 
 void PartyUnitGroup::Update() {
     const uint32_t dt = gFrameDelta;
@@ -79,7 +75,7 @@ void PartyUnitGroup::Update() {
         }
 
         unit->prevFrame = unit->frame;
-        const FrameRate rate = RateOf(*unit);
+        const FrameRate rate = RateOf(*unit, SkillFrameCount());
         unit->frame += rate.perMs * (rate.capped ? CappedDelta(dt) : static_cast<double>(dt));
 
         int32_t oldCol = unit->col;
