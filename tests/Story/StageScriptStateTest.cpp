@@ -115,8 +115,13 @@ TEST_F(ScriptTest, PreBattleArmsOnItsBattleCodeAndStartsOnAClick) {
     EXPECT_EQ(gStageMap->speedOption, 3);
     EXPECT_TRUE(TraceHas(" sequence 2\n"));
 
-    // The checkpoint hands the stage back; a second pre-battle waits for its own code 23.
+    // The checkpoint hands the stage back; its line waits for a click; a second pre-battle
+    // waits for its own code 23.
     script.state = SCRIPT_RUN;
+    Frame();
+    EXPECT_EQ(gDialogueBox->active, 1);
+    Frame(16, true);
+    EXPECT_EQ(gDialogueBox->active, 0);
     ASSERT_TRUE(RunUntil(SCRIPT_PRE_BATTLE, 5));
     Frame();
     EXPECT_EQ(script.battleReady, 1);

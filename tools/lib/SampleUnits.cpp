@@ -1,6 +1,8 @@
 // The sprite sets the sample stages' enemies load: their character sets, the special-attack
-// sets any enemy can use (types 1, 2 and 5 draw sets 5, 9 and 22) and the boss flames.
+// sets any enemy can use (types 1, 2 and 5 draw sets 5, 9 and 22), the boss flames and the
+// script actors' sets of the sample scripts.
 #include "SampleData.h"
+#include "StoryPictures.h"
 #include "UnitSpriteWriter.h"
 
 bool WriteSampleUnits(const std::filesystem::path& root) {
@@ -9,5 +11,6 @@ bool WriteSampleUnits(const std::filesystem::path& root) {
     for (int sprite : {5, 9, 22}) ok = ok && WriteSkillSprites(root, sprite);
     ok = ok && WriteKvs(root / "Common/Spr/devil0.kvs", FlameSpriteSet(8));
     ok = ok && WriteKvs(root / "Common/Spr/devil1.kvs", FlameSpriteSet(3));
+    ok = ok && WriteActorSprites(root, 0);
     return ok;
 }
