@@ -37,6 +37,8 @@ bool ActorAnimPair(int32_t spriteId, int32_t mode, int32_t& first, int32_t& last
     return first != 0 || last != 0;
 }
 
+int32_t ActorSearchRange(int32_t d) { return d < 7 ? 3 * d : d < 15 ? 2 * d : d + 5; }
+
 void SetActorVelocity(ACTORNODE* actor) {
     actor->vx = actor->facing == 3 ? -kWalkSpeed : actor->facing == 4 ? kWalkSpeed : 0;
     actor->vy = actor->facing == 1 ? -kWalkSpeed : actor->facing == 2 ? kWalkSpeed : 0;
@@ -107,7 +109,7 @@ void ScriptActors::Walk(int32_t col, int32_t row, int32_t spriteId, int32_t targ
     if (actor == nullptr || gStageMap == nullptr) return;
     lastFound = actor;
     const int32_t d = std::abs(targetCol - actor->col) + std::abs(targetRow - actor->row);
-    const int32_t range = d < 7 ? 3 * d : d < 15 ? 2 * d : d + 5;
+    const int32_t range = ActorSearchRange(d);
     StageMap& map = *gStageMap;
     map.ClearDirectionTable();
     const CharacterRecord* kind = FindCharacter(spriteId);

@@ -70,6 +70,8 @@ extern int32_t gActorSpriteLoaded[ACTOR_SPRITE_IDS];
 // The animation pair (first, last frame) of a sprite id and mode under the stage's rows;
 // false when the id or mode lies outside the table or the pair is none.
 bool ActorAnimPair(int32_t spriteId, int32_t mode, int32_t& first, int32_t& last);
+// The range a walk over a distance of d tiles searches: 3d below 7, 2d below 15, else d + 5.
+int32_t ActorSearchRange(int32_t d);
 // The walking velocity of the actor's facing: 0.15 pixels per millisecond.
 void SetActorVelocity(ACTORNODE* actor);
 
