@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Engine/Display.h"
+#include "Engine/Surface.h"
 #include "Hardware/SoundManager.h"
 #include "SampleData.h"
 #include "ScriptTestEnv.h"
@@ -132,6 +133,31 @@ TEST_F(DialogueTest, AClickClosesTheLineAndFreesTheScript) {
     EXPECT_EQ(gDialogueBox->elapsed, 0);
     Frame();
     EXPECT_EQ(script.buffer->pos, script.buffer->size);  // the script went on
+}
+
+uint16_t Pixel(VideoSurface* s, int x, int y) {
+    return reinterpret_cast<const uint16_t*>(s->pixels + static_cast<std::size_t>(y) * s->pitch)[x];
+}
+
+TEST_F(DialogueTest, TheBoxDrawsItsPortraitIconAndNameBarInPlace) {
+    Open("say 0 2 0 1 \"a^b#\"");
+    VideoSurface* face = gDialogueBox->portraits[1].picture->GetSurface();
+    VideoSurface* icon = gDialogueBox->clickIcon->GetSurface();
+    VideoSurface* bar = gDialogueBox->nameBar->GetSurface();
+    ASSERT_NE(face, nullptr);
+    // The head of the portrait at (410, 249), the name bar at (48, 328), the icon's first
+    // frame at (381, 410).
+    EXPECT_EQ(Pixel(lpBuffer, 410 + 85, 249 + 40), Pixel(face, 85, 40));
+    EXPECT_EQ(Pixel(lpBuffer, 48 + 50, 328 + 7), Pixel(bar, 50, 7));
+    EXPECT_EQ(Pixel(lpBuffer, 381 + 17, 410 + 12), Pixel(icon, 17, 12));
+    // Ten frames a second: after 110 ms more the icon shows its second frame.
+    Frame(110);
+    EXPECT_EQ(static_cast<int>(gDialogueBlink), 1);
+    ASSERT_NE(Pixel(icon, 35 + 17, 20), Pixel(icon, 0, 0));  // the arrow's tip, one lower than in frame 0
+    EXPECT_EQ(Pixel(icon, 17, 20), Pixel(icon, 0, 0));
+    EXPECT_EQ(Pixel(lpBuffer, 381 + 17, 410 + 20), Pixel(icon, 35 + 17, 20));
+    // The portrait's key colour lets the scene show through.
+    EXPECT_NE(Pixel(lpBuffer, 410 + 1, 249 + 1), Pixel(face, 1, 1));
 }
 
 TEST_F(DialogueTest, SpaceClosesEachLineInItsFirstFrameUnlessLocked) {
