@@ -31,13 +31,6 @@ void LowerMark(int32_t col, int32_t row, int32_t mark) {
     gStageMap->mapGrid[row][col] = static_cast<int8_t>(gStageMap->mapGrid[row][col] - mark);
 }
 
-// An allied unit leaves through the same forgetting step as a party member: every holder of
-// a PLNODE pointer lets go of it before it is freed.
-void DismissAlly(LPPLNODE unit) {
-    ForgetPartyMember(unit);
-    gAllyUnitGroup->RemoveUnit(unit);
-}
-
 struct Defection {
     int32_t type;
     int32_t dropItem;
@@ -62,7 +55,7 @@ void AlliesBecomeEnemies(std::vector<int32_t>& convertedTypes) {
                                  unit->magicResistance, unit->agility, Rand() % 10, unit->goalCol, unit->goalRow,
                                  unit->aiType, RealSkill(unit->skills, UNIT_SKILL_SLOTS, 0),
                                  RealSkill(unit->skills, UNIT_SKILL_SLOTS, 1));
-        DismissAlly(unit);
+        gAllyUnitGroup->RemoveUnit(unit);  // every holder lets go of it
     }
 }
 
@@ -75,7 +68,7 @@ void EnemiesBecomeAllies(const std::vector<int32_t>& convertedTypes) {
                                 unit->agility, 0, unit->goalCol, unit->goalRow, unit->aiType,
                                 RealSkill(unit->skills, ENEMY_SKILL_SLOTS, 0),
                                 RealSkill(unit->skills, ENEMY_SKILL_SLOTS, 1));
-        gEnemyUnitGroup->DismissUnit(unit);
+        gEnemyUnitGroup->DismissUnit(unit);  // every holder lets go of it
     }
 }
 

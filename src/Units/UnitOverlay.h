@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class Surface;
+struct PLNODE;
 
 // The HP or MP bar's cut from its right edge: 24 - int(value / maximum * 24) in doubles,
 // clamped to 0..24 (a maximum of 0 or less shows an empty bar).
@@ -14,6 +15,10 @@ int32_t BarCut(int32_t value, int32_t maximum);
 // feet point; with a marker frame of 0 or more, also that frame 57 pixels higher (depth 830).
 void QueueUnitBars(int32_t sx, int32_t sy, int32_t hp, int32_t maxHp, int32_t mp, int32_t maxMp,
                    int32_t markerFrame);
+
+// One countdown icon per active buff of the unit (pairs 0..4, expiry not 0): frame base + 3 -
+// (expiry - turn), bases 66, 69, 72, 75, 78, at the feet point, depth 800.
+void QueueBuffIcons(const PLNODE& unit, int32_t sx, int32_t sy);
 
 // The icon of status 1..4 (frames 16, 22, 28, 34 + the icon's frame while within 16..39), at
 // (x, y) on screen, depth y + 50.
