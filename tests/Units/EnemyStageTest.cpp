@@ -8,7 +8,7 @@
 #include "../Stage/StageTestEnv.h"
 #include "Engine/InputState.h"
 #include "SampleData.h"
-#include "Story/DialogueBox.h"
+#include "SampleStageRun.h"
 #include "Story/StageScript.h"
 #include "Units/EnemyUnitGroup.h"
 
@@ -21,15 +21,7 @@ TEST(EnemyStage, TheSampleStagesEnemiesActInTheirPhaseAndEndIt) {
     gNextStage = 2;
     gMouseLeft = gMouseRight = gMouseLeftPrev = gMouseRightPrev = 0;
     gStageScript = new StageScript(1, 0);
-    gFrameDelta = 16;
-    for (int frame = 0; frame < 2000 && !(gStageScript->state == SCRIPT_PRE_BATTLE && gStageScript->battleReady != 0);
-         ++frame) {
-        // A click every eighth frame while a dialogue line is open closes it.
-        gMouseLeftPrev = gMouseLeft;
-        gMouseLeft = gDialogueBox->active != 0 && frame % 8 == 0 ? 1 : 0;
-        gStageScript->Frame();
-    }
-    gMouseLeftPrev = gMouseLeft = 0;
+    unittest::RunScriptToArmedBattle();
     ASSERT_EQ(gStageScript->state, SCRIPT_PRE_BATTLE);
     ASSERT_EQ(gEnemyUnitGroup->units.Count(), 2u);
     gMouseLeft = 1;  // the click that starts the battle
