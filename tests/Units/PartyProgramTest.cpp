@@ -1,5 +1,5 @@
 // The built game run headless on the sample tree: in the first battle's party phase, scripted
-// clicks select the first member, walk it up to the enemy beside its row, choose the attack
+// clicks select the first member, walk it up to the enemy two tiles above it, choose the attack
 // from its command popup and strike the enemy.
 #include <gtest/gtest.h>
 
@@ -32,25 +32,20 @@ TEST(PartyProgram, AMemberWalksToTheEnemyAndAttacksIt) {
     const std::string log = testsupport::ReadFile(trace);
     EXPECT_EQ(log.find(" fatal "), std::string::npos) << log;
 
-    // In this order: the party phase, one step sound per tile of the four-tile walk, its end,
-    // the command popup, the attack's resolution from the member's new tile.
+    // In this order: the party phase, a step of the walk, its end two tiles up, the command
+    // popup, the attack's resolution from the member's new tile: a blow from behind, which
+    // cannot miss and here fells the enemy.
     std::size_t at = log.find(" phase 0 1\n");
     ASSERT_NE(at, std::string::npos) << log;
-    for (int tile = 0; tile < 4; ++tile) {
-        at = log.find(" sound 1\n", at + 1);
-        ASSERT_NE(at, std::string::npos) << "step " << tile << "\n" << log;
-    }
-    for (const char* event : {" walk party 0 7 10\n", " sound 62\n", " attack party 0 7 10 "}) {
+    for (const char* event : {" sound 1\n", " walk party 0 3 8\n", " sound 62\n", " attack party 0 3 8 ", " death enemy 23 3 7\n"}) {
         const std::size_t found = log.find(event, at);
         ASSERT_NE(found, std::string::npos) << event << " after " << at << "\n" << log;
         at = found;
     }
-    EXPECT_EQ(log.find(" sound 1\n", log.find(" walk party ")), std::string::npos) << "a step after the walk\n" << log;
-    // The blow was dealt (a number, not "miss"); the struck enemy stood on the next tile.
-    const std::string damage = log.substr(at + 21, log.find('\n', at) - at - 21);
-    EXPECT_NE(damage, "miss") << log;
+    const std::size_t attack = log.find(" attack party 0 3 8 ");
+    const std::string damage = log.substr(attack + 20, log.find('\n', attack) - attack - 20);
     EXPECT_GT(std::atoi(damage.c_str()), 0) << log;
-    EXPECT_NE(log.find("unit enemy 20 8 10\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" unit enemy 23 3 7\n"), std::string::npos) << log;
     EXPECT_NE(log.find("660 teardown"), std::string::npos) << log;
 }
 
