@@ -45,6 +45,12 @@ public:
     // The end of the party's phase. Minimal for now: the phase advances at once.
     void EndPhase();
 
+    // Special attacks: the click that chooses the target (0 when cancelled), the sprite set
+    // that plays, and the effects of each frame while it plays.
+    int32_t PickSkillTarget(LPPLNODE unit, uint8_t skill, uint8_t action);
+    void LoadSkillSprite(LPPLNODE unit, uint8_t id);
+    void PerformSkill(LPPLNODE unit, LPENNODE target);
+
     Surface* shadowPicture = nullptr;
     Surface* arrowSprites = nullptr;
     Surface* skillSprites = nullptr;  // shared special-attack slot of all three groups
