@@ -289,4 +289,50 @@ TEST_F(SpellImpactTest, AnEnemyScreenWideSpellWithNoTargetAimsBelowItself) {
     EXPECT_EQ(gMagicEffects->PickTargetForEnemy(foeCaster, 0), 0);
 }
 
+TEST_F(SpellImpactTest, APartyCastersClickMustFindTheSpellsSide) {
+    LPENNODE target = Enemy(5, 2);
+    caster->mp = caster->maxMp = 200;
+    caster->action = ACTION_CHOOSE_SPELL_TARGET;
+    caster->savedFacing = DIR_DOWN;
+    const auto click = [](int32_t col, int32_t row) {
+        gBattleMenu->cursorX = col * 56 + 28;
+        gBattleMenu->cursorY = row * 48 + 29;
+        gMouseLeft = 1;
+    };
+    gMagicEffects->Prepare(kPlainAttack, caster->col, caster->row);
+    click(4, 2);  // highlighted, but no enemy on a one-tile spell
+    EXPECT_TRUE(gMagicEffects->PickTargetByCursor(caster));
+    EXPECT_EQ(caster->action, ACTION_CHOOSE_SPELL_TARGET);
+    click(9, 9);  // out of reach
+    EXPECT_TRUE(gMagicEffects->PickTargetByCursor(caster));
+    EXPECT_EQ(caster->action, ACTION_CHOOSE_SPELL_TARGET);
+
+    gMagicEffects->Prepare(7, caster->col, caster->row);  // area 1: a ring tile may hold it
+    click(4, 2);
+    EXPECT_TRUE(gMagicEffects->PickTargetByCursor(caster));
+    EXPECT_EQ(caster->action, ACTION_CAST);
+    EXPECT_EQ(caster->mp, 200 - MagicTable[7].mpCost);
+    EXPECT_EQ(caster->facing, DIR_RIGHT);
+    EXPECT_EQ(caster->savedFacing, DIR_RIGHT);
+    EXPECT_EQ(caster->acted, 1);
+    EXPECT_EQ(gMagicEffects->targetCol, 4);
+    EXPECT_EQ(target->col, 5);
+
+    caster->action = ACTION_CHOOSE_SPELL_TARGET;
+    caster->mp = 1;
+    click(5, 2);
+    EXPECT_FALSE(gMagicEffects->PickTargetByCursor(caster));  // no MP: back to the menu
+    EXPECT_EQ(caster->mp, 1);
+
+    gMouseLeft = 0;
+    gMouseRight = 1;
+    caster->acted = 1;
+    EXPECT_FALSE(gMagicEffects->PickTargetByCursor(caster));
+    EXPECT_EQ(caster->action, ACTION_IDLE);
+    EXPECT_EQ(caster->acted, 0);
+    EXPECT_EQ(caster->facing, caster->savedFacing);
+    EXPECT_EQ(gMouseRightPrev, 1);
+    gMouseRight = 0;
+}
+
 }  // namespace
