@@ -4,6 +4,7 @@
 // (EquipmentChange.cpp). The pages and their drawing are minimal for now.
 #include <cstdint>
 
+class Surface;
 #include "Units/PartyData.h"
 #include "Units/PartyUnitRecord.h"
 
@@ -60,6 +61,9 @@ public:
     // p is item slot p - 1), keeps the slots packed and the worn items' bonuses applied;
     // 1 done, 0 refused with nothing changed.
     int ChangeEquipment(int rosterSlot, int itemId, int position, int8_t operation);
+
+    Surface* itemIconSheet = nullptr;  // ".\Common\Hinfo\itm.kvb", 34x34 icons, 18 a row
+
     // trunc(a * p / 100), the percentage of a maximum that items of codes 66 and 67 add.
     static int PercentOf(int a, int p);
 

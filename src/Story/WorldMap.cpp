@@ -149,6 +149,7 @@ WorldMap::~WorldMap() {
 WorldRoute& WorldMap::Route() const { return WorldRouteTable[routeIndex]; }
 
 void WorldMap::Run() {
+    if (active == 0) return;  // no map: the stage has started already
     if (LeftClicked()) {
         if (zoomSteps == 0) {
             zoomStep = 0;

@@ -170,7 +170,7 @@ LPPLNODE AllyUnitGroup::UnitUnderCursor() const {
 }
 
 LPPLNODE AllyUnitGroup::HandleClick() {
-    return InspectUnitUnderCursor(current, [this] { return UnitUnderCursor(); }, 2, [](BattleMenu& menu, LPPLNODE unit) {
+    return InspectUnitUnderCursor(current, [this] { return UnitUnderCursor(); }, 2, true, [](BattleMenu& menu, LPPLNODE unit) {
         menu.clickedAlly = unit;
         menu.clickedEnemy = nullptr;
     });

@@ -6,6 +6,7 @@
 
 #include "BattleMenuTestEnv.h"
 #include "BattleUI/CharInfoScreen.h"
+#include "Units/EnemyUnitGroup.h"
 #include "Units/MagicTable.h"
 #include "Units/UnitPlacement.h"
 
@@ -460,7 +461,8 @@ TEST_F(BattleMenuTest, FunctionKeysActOnThePressAndGiveControlBack) {
     Key(KEY_F10, false);
     Frame();
 
-    // Outside the party phase the keys do nothing.
+    // Outside the party phase the keys do nothing. (Without enemies the enemies' phase stays.)
+    gEnemyUnitGroup->units.Clear();
     gTurnPhase = PHASE_ENEMY;
     TapKey(KEY_F4);
     EXPECT_EQ(menu().menuState, MENU_IDLE);
@@ -508,6 +510,7 @@ TEST_F(BattleMenuTest, PhaseBannerTakesAClickAfterHalfASecond) {
     for (const Case& c : {Case{PHASE_PARTY_BANNER, 400, PHASE_PARTY_BANNER}, Case{PHASE_PARTY_BANNER, 600, PHASE_PARTY},
                           Case{PHASE_ENEMY_BANNER, 700, PHASE_ENEMY}}) {
         SCOPED_TRACE(c.time);
+        gEnemyUnitGroup->units.Clear();  // without enemies the enemies' phase stays after the banner
         gTurnPhase = c.phase;
         menu().menuState = MENU_PHASE_BANNER;
         menu().holdTime = 50;

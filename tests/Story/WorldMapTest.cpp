@@ -300,6 +300,24 @@ TEST_F(WorldMapTest, EdgeRoutesAreClippedAndAFailedCopyEndsAtTheRoutesEnd) {
     EXPECT_EQ(gWorldMapY, 500);
 }
 
+// A place near the top edge: the grown label (160 wide for label 23) is shifted down onto
+// the screen, whole.
+TEST_F(WorldMapTest, LabelNearTheEdgeIsShiftedOntoTheScreen) {
+    SetRoute(700, 20, 23, 0);
+    gWorldMapX = 600;
+    gWorldMapY = 100;
+    WorldMap& map = Build(12);
+    EXPECT_EQ(map.viewY, 0);
+    Frame(true);
+    Frames(150);
+    ASSERT_EQ(map.labelStep, 10);
+    ASSERT_EQ(gGameMode, MODE_WORLD_MAP);
+    const VideoSurface* labels = map.labelPicture->GetSurface();
+    const int32_t left = 700 - map.viewX - 80, top = 31 * 22 + 1;
+    EXPECT_TRUE(CanvasShows(labels, 12, top + 10, 16, 10, left + 12, 10));    // the first bar
+    EXPECT_TRUE(CanvasShows(labels, 140, top + 4, 10, 4, left + 140, 4));    // its right part
+}
+
 TEST_F(WorldMapTest, MarkerAnimatesEveryTwentyOneFrames) {
     WorldMap& map = Build(1);
     Frame(true);

@@ -8,6 +8,7 @@
 
 #include "AllyTestEnv.h"
 #include "Engine/Surface.h"
+#include "Platform/Internal.h"
 #include "Units/CombatModifiers.h"
 #include "Units/RecordCodec.h"
 
@@ -150,6 +151,38 @@ TEST_F(AllyGroupTest, ARestoredUnitKeepsItsBuffAndBonusAndStatesThatCannotResume
     saved.col = 40;
     EXPECT_FALSE(gAllyUnitGroup->RestoreUnit(saved));
     EXPECT_EQ(gAllyUnitGroup->units.Count(), 3u);
+}
+
+TEST_F(AllyGroupTest, AClickInspectsAnAllyWithOverlay2AndACancelDropsOnlyAnInspectedOne) {
+    LPPLNODE unit = AddAlly(4, 4, kWalker);
+    gStageMap->cameraX = gStageMap->cameraY = 0;
+    gBattleMenu->cursorX = static_cast<int32_t>(unit->x);
+    gBattleMenu->cursorY = static_cast<int32_t>(unit->y) - 10;
+    EXPECT_EQ(gAllyUnitGroup->UnitUnderCursor(), unit);
+    gMouseLeft = 1;
+    LPENNODE shown = Enemy(8, 8, kWalker);
+    gBattleMenu->clickedEnemy = shown;
+    EXPECT_EQ(gAllyUnitGroup->HandleClick(), unit);
+    EXPECT_EQ(gAllyUnitGroup->current, unit);
+    EXPECT_EQ(gStageMap->rangeType, 2);
+    EXPECT_EQ(gBattleMenu->clickedAlly, unit);  // the open panel switches to the ally
+    EXPECT_EQ(gBattleMenu->clickedEnemy, nullptr);
+    unit->status = STATUS_FREEZE;
+    EXPECT_EQ(gAllyUnitGroup->HandleClick(), nullptr);
+    EXPECT_EQ(gStageMap->rangeType, 2);  // left as it was
+    unit->status = STATUS_NONE;
+    gMouseLeft = 0;
+
+    // Escape without an inspected ally leaves another overlay alone; with one it drops both.
+    gAllyUnitGroup->current = nullptr;
+    PlatInputKey(KEY_ESCAPE, true);
+    EXPECT_EQ(gAllyUnitGroup->HandleClick(), nullptr);
+    EXPECT_EQ(gStageMap->rangeType, 2);
+    gAllyUnitGroup->current = unit;
+    EXPECT_EQ(gAllyUnitGroup->HandleClick(), nullptr);
+    EXPECT_EQ(gAllyUnitGroup->current, nullptr);
+    EXPECT_EQ(gStageMap->rangeType, 0);
+    PlatInputKey(KEY_ESCAPE, false);
 }
 
 // Lays a walk to (col, row) for the unit as the AI does and starts it.

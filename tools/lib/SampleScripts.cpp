@@ -38,14 +38,16 @@ run
 end
 )";
 
-// Stage 2 (12 x 20 tiles): a party member and an ally against an enemy; the battle hands the
-// stage back at turn 3 for a line, then runs to its end.
+// Stage 2 (12 x 20 tiles): a party member and an ally against an enemy and its commander
+// (type 26, whose fall wins the stage); the battle hands the stage back at turn 3 for a line,
+// then runs to its end.
 constexpr const char* kStage2 = R"(# stage 2
 load_map 2
 cd_track 5
 add_party_unit 2 4 0 2
 add_ally_unit 4 4 30 2  2 40 10 4  8 8 4 4 4  0 0 0 4 0 0
 add_enemy_unit 6 15 22 1  2 35 5 4  11 7 3 3 5  2 0 0 1 0 0
+add_enemy_unit 8 17 26 1  3 50 5 3  12 8 3 3 4  3 0 0 1 0 0
 camera 2 3 3
 say 0 2 0 2 "이 길을 지나야 한다.#"
 pre_battle

@@ -23,11 +23,12 @@ inline constexpr int32_t kTileFrameHeight = 26;
 inline constexpr int32_t kTileFrameCount = 50;
 
 // Writes the pictures that the stage map's constructor and the stage scene load: the range
-// tiles, the first stage name, the condition strips, the banner, the work surface
-// (".\Tavrenix\Backgrd\bstage001.kvb", 660 x 500 until stage 1's files replace it), the
-// five loading pictures, the loading bar, the selection circles that the battle start loads,
-// the party's facing arrow and shadow, the character sets ch000 to ch002, the battle effects'
-// sprite sets and the battle menu's pictures.
+// tiles, the first stage name, the condition panels, the banner and the game-over picture
+// (StagePictures.h), the work surface (".\Tavrenix\Backgrd\bstage001.kvb", 660 x 500 until
+// stage 1's files replace it), the five loading pictures, the loading bar with the game-over
+// menu's highlights, the selection circles that the battle start loads, the party's facing
+// arrow and shadow, the character sets ch000 to ch002, the battle effects'
+// sprite sets, the dialogue box's pictures with its portraits and the battle menu's pictures.
 bool WriteStageSceneFiles(const std::filesystem::path& root);
 
 // The grids a stage gets by default: terrain 1 everywhere but a wall in the last tile, and
