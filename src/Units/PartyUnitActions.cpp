@@ -375,7 +375,7 @@ PartyUnitGroup::After PartyUnitGroup::StepChooseTarget(LPPLNODE unit) {
 
 void PartyUnitGroup::StepChooseSpellTarget(LPPLNODE unit) {
     if (ClickOrCancel() && gMagicEffects != nullptr) {
-        if (gMagicEffects->PickTargetByCursor(unit) == 0) {
+        if (!gMagicEffects->PickTargetByCursor(unit)) {
             OpenCommandMenu(unit);
         } else if (unit->action == ACTION_CAST) {
             const MagicRecord* spell = FindMagic(gMagicEffects->spellId);

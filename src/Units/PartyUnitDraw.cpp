@@ -205,6 +205,3 @@ void PartyUnitGroup::ChooseFacing(PLNODE& u) {
     }
     QueueDraw(MODE_ADDITIVE, ay + 100, ax, ay, direction, arrowSprites);
 }
-
-// Minimal until the special attacks are built: their sprites are not drawn yet.
-void PartyUnitGroup::DrawSkillSprite(LPPLNODE) {}

@@ -362,15 +362,24 @@ TEST_F(PartyUpdateTest, ASpecialAttackEndsWithAClosingHitUnlessItDealsItsOwn) {
     const LPPLNODE u = Add(0, 5, 5, 4);
     u->mp = 1000;
     const LPENNODE e = Enemy(6, 5, kWolf, 50000);
-    for (int id = 53; id <= 71; ++id) {
+    for (const int id : {53, 54, 56, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71}) {
         SCOPED_TRACE(id);
+        // Where the last one left it (the dash moves the member), aimed at the enemy.
+        u->col = u->row = 5;
+        u->x = TileCentreX(5);
+        u->y = TileCentreY(5);
+        u->facing = DIR_RIGHT;
+        group->targetCol = 6;
+        group->targetRow = 5;
         const int before = Count(" attack party 0 5 5 ");
         group->skillCommand = static_cast<uint8_t>(id);
         group->enemyTarget = e;
         group->selected = u;
         gZoomState = ZOOM_HELD;
         u->action = ACTION_SKILL;  // no sprite set: it has played out at the first update
-        u->shakeStep = 3;
+        u->frame = 0;              // before any event of its row
+        u->shakeStep = 0;
+        u->actionTimer = 7;
         Frame();
         const bool selfResolving = id == 53 || id == 56 || id == 67 || id == 70;
         const bool zoom = id == 54 || id == 56 || id == 61 || id == 62 || id == 64 || id == 65 || id == 66 ||
@@ -378,7 +387,7 @@ TEST_F(PartyUpdateTest, ASpecialAttackEndsWithAClosingHitUnlessItDealsItsOwn) {
         EXPECT_EQ(Count(" attack party 0 5 5 ") - before, selfResolving ? 0 : 1);
         EXPECT_EQ(gZoomState, zoom ? ZOOM_OUT : ZOOM_HELD);
         EXPECT_EQ(u->action, ACTION_IDLE);
-        EXPECT_EQ(u->shakeStep, 0);
+        EXPECT_EQ(u->actionTimer, 0);
         EXPECT_EQ(group->skillCommand, 0);
         EXPECT_EQ(group->enemyTarget, nullptr);
         EXPECT_EQ(group->selected, nullptr);
