@@ -15,6 +15,10 @@ int32_t BarCut(int32_t value, int32_t maximum);
 void QueueUnitBars(int32_t sx, int32_t sy, int32_t hp, int32_t maxHp, int32_t mp, int32_t maxMp,
                    int32_t markerFrame);
 
+// The frame of status 1..4's icon (16, 22, 28, 34 + the icon's animation frame), or -1 when
+// the status has none or the frame leaves 16..39.
+int32_t StatusIconFrame(int32_t status, double iconFrame);
+
 // The icon of status 1..4 (frames 16, 22, 28, 34 + the icon's frame while within 16..39), at
 // (x, y) on screen, depth y + 50.
 void QueueStatusIcon(int32_t status, double iconFrame, int32_t x, int32_t y);

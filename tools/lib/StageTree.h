@@ -27,7 +27,7 @@ inline constexpr int32_t kTileFrameCount = 50;
 // (".\Tavrenix\Backgrd\bstage001.kvb", 660 x 500 until stage 1's files replace it), the
 // five loading pictures, the loading bar, the selection circles that the battle start loads,
 // the party's facing arrow and shadow, the character sets ch000 to ch002, the battle effects'
-// sprite sets and the battle menu's pictures.
+// sprite sets, the battle menu's pictures and the character information screen's.
 bool WriteStageSceneFiles(const std::filesystem::path& root);
 
 // The grids a stage gets by default: terrain 1 everywhere but a wall in the last tile, and
