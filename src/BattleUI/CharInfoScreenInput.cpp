@@ -198,8 +198,9 @@ void CharInfoScreen::HandleOutfitPage() {
         Play(S_CLICK);
     }
 
-    // Step 5: a double click wears a carried item or takes a worn one off.
-    if (selectedItem != 0 && outfitMode == OUTFIT_BROWSE && IsDoubleClick() != 0) {
+    // Step 5: a double click wears a carried item or takes a worn one off. Its second click
+    // must land on the item: a quick click on an action button is that button's.
+    if (selectedItem != 0 && outfitMode == OUTFIT_BROWSE && IsDoubleClick() != 0 && hoverCode == selectedItem) {
         if (selectedItem <= kLastWorn) TakeOffSelected();
         else WearSelected();
         ClearSelection();
