@@ -57,6 +57,8 @@ bool WriteItemIcons(const std::filesystem::path& root) {
         const int32_t y = (i / 18) * kIconCell;
         const uint16_t fill = i < 20 ? Rgb555(4, 18, 6) : i < 41 ? Rgb555(20, 6, 20) : i < 176 ? Rgb555(20, 10, 4)
                                                                                        : Rgb555(6, 10, 22);
+        // Whole cells: the worn items' icons are drawn without colour key.
+        p.Fill(x, y, x + kIconCell, y + kIconCell, Rgb555(2, 2, 4));
         p.Panel(x, y, x + kIconCell, y + kIconCell, fill);
         p.Label(x + 5, y + 14, std::to_string(i).c_str());
     }
