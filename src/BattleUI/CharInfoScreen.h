@@ -93,6 +93,7 @@ public:
     // p is item slot p - 1), keeps the slots packed and the worn items' bonuses applied;
     // 1 done, 0 refused with nothing changed.
     int ChangeEquipment(int rosterSlot, int itemId, int position, int8_t operation);
+
     // trunc(a * p / 100), the percentage of a maximum that items of codes 66 and 67 add.
     static int PercentOf(int a, int p);
 

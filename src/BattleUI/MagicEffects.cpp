@@ -52,5 +52,11 @@ int32_t MagicEffects::PickTargetForEnemy(LPENNODE caster, int32_t skillIndex) {
     return 0;
 }
 
+int32_t MagicEffects::PickTargetForAlly(PLNODE* caster, int32_t skillIndex) {
+    (void)caster;
+    (void)skillIndex;
+    return 0;
+}
+
 // The spell sprites will hold the units they strike; until they are built nothing is held.
 void MagicEffects::ForgetUnit(const PLNODE*) {}

@@ -1,7 +1,7 @@
 #pragma once
 // The spell manager: one spell at a time with its target and screen-effect numbers.
 // Minimal for now: a spell is prepared whole (its reach, area and mode), a cast ends at once
-// (the manager stays idle) and enemy casters find no target.
+// (the manager stays idle) and enemy and allied casters find no target.
 #include <cstdint>
 
 #include "Units/EnemyUnitRecord.h"
@@ -52,6 +52,8 @@ public:
     void Cast(int32_t col, int32_t row);
     // An enemy caster's target choice for its skill entry; 1 when the caster is in ACT_CAST.
     int32_t PickTargetForEnemy(LPENNODE caster, int32_t skillIndex);
+    // An allied caster's target choice for its skill entry; 1 when the caster is in ACT_CAST.
+    int32_t PickTargetForAlly(PLNODE* caster, int32_t skillIndex);
     // Drops every pointer to a party member that is about to be freed.
     void ForgetUnit(const PLNODE* unit);
 

@@ -299,6 +299,33 @@ struct DodgeAvx2 {
     }
 };
 
+// The same arithmetic as DodgeAvx2 on 32 lanes, with M looked up in one word permute (the 32
+// multipliers fill one register).
+struct DodgeAvx512 {
+    using V = __m512i;
+    static constexpr int kLanes = 32;
+    V table;
+    [[gnu::target("avx512f,avx512bw")]] DodgeAvx512() {
+        alignas(64) uint16_t m[32];
+        for (int k = 0; k < 32; ++k) m[k] = DodgeMultiplier(k);
+        table = _mm512_load_si512(m);
+    }
+    [[gnu::target("avx512f,avx512bw")]] static V Load(const uint8_t* p) { return _mm512_loadu_si512(p); }
+    [[gnu::target("avx512f,avx512bw")]] static void Store(uint8_t* p, V v) { _mm512_storeu_si512(p, v); }
+    template <int Shift>
+    [[gnu::target("avx512f,avx512bw")]] V Channel(V s, V d) const {
+        const V mask = _mm512_set1_epi16(31);
+        const V sc = _mm512_and_si512(_mm512_srli_epi16(s, Shift), mask);
+        const V dc = _mm512_and_si512(_mm512_srli_epi16(d, Shift), mask);
+        const V q = _mm512_mulhrs_epi16(_mm512_slli_epi16(dc, 5), _mm512_permutexvar_epi16(sc, table));
+        return _mm512_slli_epi16(_mm512_min_epi16(q, mask), Shift);
+    }
+    template <int Red, int Green>
+    [[gnu::target("avx512f,avx512bw")]] V Pixels(V s, V d) const {
+        return _mm512_or_si512(_mm512_or_si512(Channel<Red>(s, d), Channel<Green>(s, d)), Channel<0>(s, d));
+    }
+};
+
 // The exact rule for the row ends: floor((64 D + t) / 2t) = floor(32 D / t + 1/2).
 inline int DodgeChannel(int s, int d) { return std::min(31, (64 * d + 32 - s) / (2 * (32 - s))); }
 
@@ -331,7 +358,138 @@ template <bool Is565>
                                            int32_t srcPitch) {
     DODGE_ROWS(DodgeAvx2)
 }
+template <bool Is565>
+[[gnu::target("avx512f,avx512bw")]] void DodgeRowsAvx512(uint8_t* dst, const uint8_t* src, int32_t width,
+                                                         int32_t height, int32_t srcPitch) {
+    DODGE_ROWS(DodgeAvx512)
+}
 #undef DODGE_ROWS
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+// ---- The group rules in 512-bit lanes, where the processor has AVX-512 BW ----------------
+// Each is its Packed rule above written out in intrinsics, operation for operation (the same
+// 16-bit wrap-around arithmetic), thirty-two pixels at a time.
+#define WIDE [[gnu::target("avx512f,avx512bw")]]
+using W = __m512i;
+WIDE inline W Set(int v) { return _mm512_set1_epi16(static_cast<int16_t>(v)); }
+WIDE inline W And(W a, int m) { return _mm512_and_si512(a, Set(m)); }
+WIDE inline W Mul(W a, W b) { return _mm512_mullo_epi16(a, b); }
+WIDE inline W Add(W a, W b) { return _mm512_add_epi16(a, b); }
+WIDE inline W Or(W a, W b) { return _mm512_or_si512(a, b); }
+
+template <typename Op>
+struct Wide;
+
+template <bool Is565>
+struct Wide<AlphaOp<Is565>> {
+    W a, b;
+    WIDE explicit Wide(const BlitParams& p) : a(Set(p.alpha)), b(Set(32 - p.alpha)) {}
+    WIDE W operator()(W s, W d) const {
+        const W blue = And(_mm512_srli_epi16(Add(Mul(And(s, 31), a), Mul(And(d, 31), b)), 5), 31);
+        if constexpr (Is565) {
+            const W green = And(_mm512_srli_epi16(Add(Mul(And(s, 0x07C0), a), Mul(And(d, 0x07C0), b)), 5), 0x07C0);
+            const W red =
+                And(_mm512_slli_epi16(Add(Mul(_mm512_srli_epi16(s, 11), a), Mul(_mm512_srli_epi16(d, 11), b)), 6), 0xF800);
+            return Or(Or(red, green), blue);
+        } else {
+            const W green = And(_mm512_srli_epi16(Add(Mul(And(s, 0x03E0), a), Mul(And(d, 0x03E0), b)), 5), 0x03E0);
+            const W red = And(_mm512_slli_epi16(Add(Mul(And(_mm512_srli_epi16(s, 10), 31), a),
+                                                    Mul(And(_mm512_srli_epi16(d, 10), 31), b)),
+                                                5),
+                              0x7C00);
+            return Or(Or(red, green), blue);
+        }
+    }
+};
+
+template <bool Is565>
+struct Wide<KeyAlphaOp<Is565>> {
+    Wide<AlphaOp<Is565>> alpha;
+    W key;
+    WIDE explicit Wide(const BlitParams& p) : alpha(p), key(Set(p.key)) {}
+    WIDE W operator()(W s, W d) const { return _mm512_mask_mov_epi16(alpha(s, d), _mm512_cmpeq_epi16_mask(s, key), d); }
+};
+
+template <bool Is565>
+struct Wide<ScreenOp<Is565>> {
+    WIDE explicit Wide(const BlitParams&) {}
+    WIDE static W Lane(W s, W d) {
+        return _mm512_srli_epi16(_mm512_sub_epi16(_mm512_slli_epi16(Add(d, s), 5), Mul(d, s)), 5);
+    }
+    WIDE W operator()(W s, W d) const {
+        constexpr int kRed = Is565 ? 11 : 10, kGreen = Is565 ? 6 : 5;
+        const W red = _mm512_slli_epi16(Lane(And(_mm512_srli_epi16(s, kRed), 31), And(_mm512_srli_epi16(d, kRed), 31)), kRed);
+        const W green =
+            _mm512_slli_epi16(Lane(And(_mm512_srli_epi16(s, kGreen), 31), And(_mm512_srli_epi16(d, kGreen), 31)), kGreen);
+        return Or(Or(red, green), Lane(And(s, 31), And(d, 31)));
+    }
+};
+
+template <bool Is565>
+struct Wide<DarkenOp<Is565>> {
+    WIDE explicit Wide(const BlitParams&) {}
+    WIDE W operator()(W s, W d) const {
+        constexpr int kRed = Is565 ? 11 : 10, kGreen = Is565 ? 6 : 5;
+        constexpr int kGreenMask = 31 << kGreen;
+        const W blue = _mm512_srli_epi16(Mul(And(d, 31), _mm512_sub_epi16(Set(32), And(s, 31))), 5);
+        const W green = And(
+            _mm512_srli_epi16(Mul(And(d, kGreenMask), _mm512_sub_epi16(Set(32), And(_mm512_srli_epi16(s, kGreen), 31))), 5),
+            kGreenMask);
+        const W red = _mm512_slli_epi16(
+            _mm512_srli_epi16(Mul(And(_mm512_srli_epi16(d, kRed), 31), _mm512_sub_epi16(Set(32), And(_mm512_srli_epi16(s, kRed), 31))),
+                              5),
+            kRed);
+        return Or(Or(red, green), blue);
+    }
+};
+
+template <>
+struct Wide<KeyCopyOp> {
+    W key;
+    WIDE explicit Wide(const BlitParams& p) : key(Set(p.key)) {}
+    WIDE W operator()(W s, W d) const { return _mm512_mask_mov_epi16(s, _mm512_cmpeq_epi16_mask(s, key), d); }
+};
+
+template <typename Op>
+constexpr bool kHasWide = requires(const BlitParams& p) { Wide<Op>{p}; };
+
+// Rows of `width` pixels (a whole number of groups) by the wide rule, in the pieces of
+// WidePieces, each read and written through a lane mask.
+template <typename Op>
+WIDE void WideRows(uint8_t* dst, intptr_t dstPitch, const uint8_t* src, intptr_t srcPitch, int32_t width, int32_t height,
+                   const BlitParams& params) {
+    const Wide<Op> op(params);
+    for (int32_t j = 0; j < height; ++j) {
+        uint8_t* d = dst + j * dstPitch;
+        const uint8_t* s = src + j * srcPitch;
+        WidePieces(d, width, [&](int32_t i, int32_t n) PV_WIDE_BODY {
+            const __mmask32 m = n == 32 ? ~__mmask32{0} : (__mmask32{1} << n) - 1;
+            const W sv = _mm512_maskz_loadu_epi16(m, s + 2 * i), dv = _mm512_maskz_loadu_epi16(m, d + 2 * i);
+            _mm512_mask_storeu_epi16(d + 2 * i, m, op(sv, dv));
+        });
+    }
+}
+#undef WIDE
+
+// Runs the group rule of Op in 512-bit lanes when it has one and the processor can; false
+// leaves the blit to the caller.
+template <typename Op>
+bool RunWide(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height, int32_t srcPitch, const BlitParams& p) {
+    if constexpr (kHasWide<Op>) {
+        if (!VectorUnitsAvx512()) return false;
+        WideRows<Op>(dst, DstPitchBytes(), src, srcPitch, width, height, p);
+        return true;
+    }
+    return false;
+}
+#else
+template <typename Op>
+constexpr bool kHasWide = false;
+template <typename Op>
+bool RunWide(uint8_t*, const uint8_t*, int32_t, int32_t, int32_t, const BlitParams&) {
+    return false;
+}
 #endif
 
 // ---- Forms ---------------------------------------------------------------------------------
@@ -364,6 +522,7 @@ void GroupForm(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height, 
                const BlitParams& params) {
     const int32_t groups = width / 4;
     if (groups <= 0) return;
+    if (RunWide<Op>(dst, src, 4 * groups, height, srcPitch, params)) return;
     const intptr_t dstPitch = DstPitchBytes();
     RunVectorised([=]() PV_BODY {
         const Packed<Op> op(params);
@@ -380,6 +539,16 @@ void ClippedGroupForm(uint8_t* dst, const uint8_t* src, int32_t width, int32_t h
     const int32_t groups = width / 4;
     const intptr_t dstPitch = DstPitchBytes();
     const BlitParams p = params;
+    if (kHasWide<Op> && groups > 0 && VectorUnitsAvx512()) {
+        // The leading pixels and the groups are different columns: each part on its own.
+        for (int32_t j = 0; j < height; ++j) {
+            uint8_t* d = dst + j * dstPitch;
+            const uint8_t* s = src + static_cast<intptr_t>(j) * srcPitch;
+            for (int32_t i = 0; i < lead; ++i) Store16(d + 2 * i, Op::Table(Load16(s + 2 * i), Load16(d + 2 * i), p));
+        }
+        RunWide<Op>(dst + 2 * lead, src + 2 * lead, 4 * groups, height, srcPitch, p);
+        return;
+    }
     RunVectorised([=]() PV_BODY {
         const Packed<Op> op(p);
         for (int32_t j = 0; j < height; ++j) {
@@ -395,7 +564,9 @@ void ClippedGroupForm(uint8_t* dst, const uint8_t* src, int32_t width, int32_t h
 template <bool Is565>
 void DodgeP6Form(uint8_t* dst, const uint8_t* src, int32_t width, int32_t height, int32_t srcPitch, const BlitParams&) {
 #if defined(__x86_64__) || defined(__i386__)
-    if (VectorUnitsAvx2())
+    if (VectorUnitsAvx512())
+        DodgeRowsAvx512<Is565>(dst, src, width, height, srcPitch);
+    else if (VectorUnitsAvx2())
         DodgeRowsAvx2<Is565>(dst, src, width, height, srcPitch);
     else
         DodgeRowsSse2<Is565>(dst, src, width, height, srcPitch);

@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "Engine/BlendKernels.h"
 #include "Engine/Display.h"
@@ -69,10 +74,111 @@ inline const int8_t* MaskRow(const SceneryMask& mask, int32_t y) {
     return mask.rows[y];
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// ---- The blend in 512-bit lanes, where the processor has AVX-512 BW ------------------------
+// D + floor((S - D) a / 256) per channel, on the channel fields in place: (S - D) x 256 comes
+// from the fields by one shift each, and the high half of its product with a (0..256) is the
+// floored quotient exactly (the product stays within +-16128 x 256). The formats whose
+// channels lie as RGB 565 (BGR 565 too) or RGB 555; others take the generic loops.
+#define WIDE [[gnu::target("avx512f,avx512bw")]]
+using W = __m512i;
+
+template <uint16_t Mask, int Shift>
+WIDE inline W BlendField(W s, W d, W a) {
+    const W mask = _mm512_set1_epi16(static_cast<int16_t>(Mask));
+    const W sm = _mm512_and_si512(s, mask), dm = _mm512_and_si512(d, mask);
+    W diff;
+    if constexpr (Shift >= 8)
+        diff = _mm512_sub_epi16(_mm512_srli_epi16(sm, Shift - 8), _mm512_srli_epi16(dm, Shift - 8));
+    else
+        diff = _mm512_slli_epi16(_mm512_sub_epi16(sm, dm), 8 - Shift);
+    return _mm512_add_epi16(dm, _mm512_slli_epi16(_mm512_mulhi_epi16(diff, a), Shift));
+}
+
+template <bool Is555>
+WIDE inline W BlendWide(W s, W d, W a) {
+    if constexpr (Is555)
+        return _mm512_or_si512(_mm512_or_si512(BlendField<0x7C00, 10>(s, d, a), BlendField<0x03E0, 5>(s, d, a)),
+                               BlendField<0x001F, 0>(s, d, a));
+    else
+        return _mm512_or_si512(_mm512_or_si512(BlendField<0xF800, 11>(s, d, a), BlendField<0x07E0, 5>(s, d, a)),
+                               BlendField<0x001F, 0>(s, d, a));
+}
+
+// Calls fn<Is555>() for the two layouts, false for any other.
+template <typename Fn>
+bool WithWideLayout(const Fn& fn) {
+    if (!VectorUnitsAvx512()) return false;
+    const bool rgb565 = gRedMask == 0xF800 && gGreenMask == 0x07E0 && gBlueMask == 0x001F;
+    const bool bgr565 = gRedMask == 0x001F && gGreenMask == 0x07E0 && gBlueMask == 0xF800;
+    const bool rgb555 = gRedMask == 0x7C00 && gGreenMask == 0x03E0 && gBlueMask == 0x001F;
+    if (rgb565 || bgr565) fn(std::false_type{});
+    else if (rgb555) fn(std::true_type{});
+    else return false;
+    return true;
+}
+
+WIDE inline __mmask32 LaneMask(int32_t n) { return n >= 32 ? ~__mmask32{0} : (__mmask32{1} << n) - 1; }
+
+// One row of the masked blend; cells null: no scenery in front anywhere on the row.
+template <bool Is555>
+WIDE void MaskedRowWide(uint8_t* d, const uint8_t* s, const int8_t* cells, int32_t w, int16_t alpha) {
+    const W a = _mm512_set1_epi16(alpha);
+    WidePieces(d, w, [&](int32_t i, int32_t n) PV_WIDE_BODY {
+        const __mmask32 m = LaneMask(n);
+        const W sv = _mm512_maskz_loadu_epi16(m, s + 2 * i), dv = _mm512_maskz_loadu_epi16(m, d + 2 * i);
+        __mmask32 behind = 0;
+        if (cells != nullptr) {
+            // Byte k of the cells is lane k's: the low 32 bits of the byte test are the lanes.
+            const W cv = _mm512_maskz_loadu_epi8(__mmask64{m}, cells + i);
+            behind = static_cast<__mmask32>(_mm512_test_epi8_mask(cv, cv));
+        }
+        const W out = _mm512_mask_mov_epi16(sv, behind, BlendWide<Is555>(sv, dv, a));
+        _mm512_mask_storeu_epi16(d + 2 * i, m & _mm512_test_epi16_mask(sv, sv), out);  // black leaves d
+    });
+}
+
+template <bool Is555>
+WIDE void CrossFadeRowWide(uint8_t* d, const uint8_t* p, const uint8_t* b, int32_t w, int16_t level) {
+    const W a = _mm512_set1_epi16(level);
+    WidePieces(d, w, [&](int32_t i, int32_t n) PV_WIDE_BODY {
+        const __mmask32 m = LaneMask(n);
+        const W pv = _mm512_maskz_loadu_epi16(m, p + 2 * i), bv = _mm512_maskz_loadu_epi16(m, b + 2 * i);
+        const W out = _mm512_mask_mov_epi16(bv, _mm512_test_epi16_mask(pv, pv), BlendWide<Is555>(pv, bv, a));
+        _mm512_mask_storeu_epi16(d + 2 * i, m, out);
+    });
+}
+#undef WIDE
+#endif
+
 int MaskedKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& src, int32_t sx, int32_t sy,
                  int32_t w, int32_t h, const SceneryMask& scenery, int32_t maskX, int32_t maskY, int64_t alpha) {
     if (w == 0 || h == 0) return 0;
     const int32_t cols = scenery.rows != nullptr ? scenery.cols : 0;
+#if defined(__x86_64__) || defined(__i386__)
+    // Rows whose cells all lie in the grid, or that have none, in 512-bit lanes; a row reaching
+    // past the grid's edge one pixel at a time by the same arithmetic.
+    if (alpha >= 0 && alpha <= 256 && WithWideLayout([&](auto is555) {
+            for (int32_t j = 0; j < h; ++j) {
+                const int8_t* mask = MaskRow(scenery, maskY + j);
+                uint8_t* d = PixelAt(dst, dx, dy + j);
+                const uint8_t* s = PixelAt(src, sx, sy + j);
+                if (mask == nullptr || (maskX >= 0 && maskX + w <= cols)) {
+                    MaskedRowWide<decltype(is555)::value>(d, s, mask != nullptr ? mask + maskX : nullptr, w,
+                                                          static_cast<int16_t>(alpha));
+                    continue;
+                }
+                for (int32_t i = 0; i < w; ++i) {
+                    const uint16_t sp = LoadPixel(s + 2 * i);
+                    if (sp == 0) continue;
+                    const int32_t mx = maskX + i;
+                    const bool behind = mx >= 0 && mx < cols && mask[mx] != 0;
+                    StorePixel(d + 2 * i, behind ? BlendPixel(sp, LoadPixel(d + 2 * i), alpha) : sp);
+                }
+            }
+        }))
+        return 1;
+#endif
     if (alpha < 0 || alpha > 256) {
         // Outside the weights the vector lanes hold: the masked arithmetic one pixel at a time.
         for (int32_t j = 0; j < h; ++j) {
@@ -334,6 +440,15 @@ int CrossFadeKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const Surfac
         }
         return 1;
     }
+#if defined(__x86_64__) || defined(__i386__)
+    if (WithWideLayout([&](auto is555) {
+            for (int32_t j = 0; j < h; ++j)
+                CrossFadeRowWide<decltype(is555)::value>(PixelAt(dst, dx, dy + j), PixelAt(picture, px, py + j),
+                                                         PixelAt(background, bx, by + j), w,
+                                                         static_cast<int16_t>(level));
+        }))
+        return 1;
+#endif
     WithCanvasFormat([&](auto format) {
         RunVectorised([&]() PV_BODY {
             const auto c = format;

@@ -124,6 +124,9 @@ void WithVecFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask, cons
 // turn it off to run the plain build on the same machine).
 bool VectorUnitsAvx2();
 void AllowVectorUnitsAvx2(bool allowed);
+// The same for the 512-bit forms (AVX-512 BW; only where AVX2 runs too).
+bool VectorUnitsAvx512();
+void AllowVectorUnitsAvx512(bool allowed);
 
 #if defined(__x86_64__) || defined(__i386__)
 template <typename Body>
@@ -188,5 +191,28 @@ PV_INLINE void VectorRowLanewise(uint8_t* d, const uint8_t* s, int32_t w, const 
     rule(last, kVecPixels, lastS, lastD);
     StoreVec(d + 2 * last, lastD);
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// The 512-bit loops' walk over a row of w pixels at d: body(i, n) for n <= 32 pixels from
+// column i, first up to d's next 64-byte boundary, then whole aligned vectors, then the rest;
+// every piece is within one vector, so a lanewise rule gives the same pixels in any pieces.
+// (A 512-bit access that crosses a cache line costs about twice an aligned one.)
+// Bodies are lambdas marked PV_WIDE_BODY.
+#define PV_WIDE_BODY __attribute__((always_inline, target("avx512f,avx512bw")))
+template <typename Body>
+[[gnu::always_inline, gnu::target("avx512f,avx512bw")]] inline void WidePieces(const uint8_t* d, int32_t w,
+                                                                               const Body& body) {
+    int32_t i = 0;
+    const auto address = reinterpret_cast<uintptr_t>(d);
+    if ((address & 1) == 0) {
+        const int32_t head = static_cast<int32_t>(((64 - (address & 63)) & 63) / 2);
+        if (head > 0) {
+            body(0, head < w ? head : w);
+            i = head;
+        }
+    }
+    for (; i < w; i += 32) body(i, w - i < 32 ? w - i : 32);
+}
+#endif
 
 #pragma GCC diagnostic pop

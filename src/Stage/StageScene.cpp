@@ -121,7 +121,7 @@ void DestroyStageScene() {
 void RunStageFrame() {
     if (!SceneExists()) return;
     if (gBattleCommand == BCMD_STAGE_SEQUENCE) {
-        if (RunStageSequence() != 0) {
+        if (RunStageSequence()) {
             PresentFrame(1);
             return;
         }

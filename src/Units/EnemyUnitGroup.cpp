@@ -203,7 +203,7 @@ LPENNODE EnemyUnitGroup::UnitUnderCursor() const {
 }
 
 LPENNODE EnemyUnitGroup::HandleClick() {
-    return InspectUnitUnderCursor(current, [this] { return UnitUnderCursor(); }, 3, [](BattleMenu& menu, LPENNODE unit) {
+    return InspectUnitUnderCursor(current, [this] { return UnitUnderCursor(); }, 3, false, [](BattleMenu& menu, LPENNODE unit) {
         menu.clickedEnemy = unit;
         menu.clickedAlly = nullptr;
     });

@@ -101,7 +101,6 @@ private:
     void EndOfWalkDecision(LPENNODE unit);
     // The AI's shared steps (EnemyAI.cpp).
     bool WalkAround(LPENNODE unit, int32_t col, int32_t row);
-    bool BeginWalk(LPENNODE unit, bool flying);
     bool FlyTowardWalkTarget(LPENNODE unit, bool ownTileAllowed);
 
     double bossAreaTimer_ = 0;  // the boss area attack's effect frame

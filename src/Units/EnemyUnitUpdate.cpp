@@ -29,6 +29,7 @@
 #include "Units/PlayerSideUnits.h"
 #include "Units/SkillHitTable.h"
 #include "Units/UnitBusy.h"
+#include "Units/UnitCast.h"
 #include "Units/UnitMotion.h"
 #include "Units/UnitPlacement.h"
 #include "Units/UnitTrace.h"
@@ -234,53 +235,17 @@ void EnemyUnitGroup::StepWeaponAttack(LPENNODE unit) {
         }
     }
 
-    if (unit->frame < 8) return;
-    unit->frame = 0;
-    if (unit->swingCount > unit->swingNo) {
-        ++unit->swingNo;
-        unit->hitApplied = 0;
-        if (unit->attackVariant == ATTACK_VARIANT_A && Rand() % 10 > 5) unit->attackVariant = ATTACK_VARIANT_B;
-        if (unit->attackVariant == ATTACK_VARIANT_B && Rand() % 10 < 5) unit->attackVariant = ATTACK_VARIANT_A;
-    } else {
-        unit->hitApplied = 0;
-        unit->action = ACT_IDLE;
-        current = nullptr;
-        PoisonTickEn(unit);
-    }
+    if (unit->frame < 8 || !EndOfSwing(*unit)) return;
+    unit->action = ACT_IDLE;
+    current = nullptr;
+    PoisonTickEn(unit);
 }
 
 void EnemyUnitGroup::StepCast(LPENNODE unit) {
-    if (gBattleEffects == nullptr || gMagicEffects == nullptr) return;
-    BattleEffects& effects = *gBattleEffects;
-    unit->frame = effects.castState == CAST_SPELL ? 1 : 0;
-    if (gBattleCommand == BCMD_CAMERA_GLIDE) {
-        unit->frame = 0;
-        return;
-    }
-    switch (effects.castState) {
-    case CAST_IDLE: {
-        if (gMagicEffects->snapshotFilter != 0) gSpellSnapshotPending = 1;
-        PlayUnitSound(S_SPELL);
-        const MagicRecord* spell = FindMagic(gMagicEffects->spellId);
-        effects.StartSpellAnimation(static_cast<int32_t>(unit->x), static_cast<int32_t>(unit->y),
-                                    spell != nullptr ? spell->castMotion : 0);
-        break;
-    }
-    case CAST_DONE:
-        effects.castState = CAST_SPELL;
-        gMagicEffects->Cast(0, 0);
-        break;
-    case CAST_SPELL:
-        if (gMagicEffects->idle == 0) break;
-        effects.castState = CAST_IDLE;
-        unit->frame = 0;
-        unit->action = ACT_IDLE;
-        if (current == unit) current = nullptr;
-        PoisonTickEn(unit);
-        break;
-    default:
-        break;
-    }
+    if (!StepCasting(*unit)) return;
+    unit->action = ACT_IDLE;
+    if (current == unit) current = nullptr;
+    PoisonTickEn(unit);
 }
 
 void EnemyUnitGroup::StepSkillHit(LPENNODE unit) {

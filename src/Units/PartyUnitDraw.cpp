@@ -34,13 +34,12 @@ constexpr int16_t MODE_TINT = 32;
 constexpr int16_t MODE_FLAT_SHADOW = 33;
 
 // Frames of the etc set: the hold marker (45 + animation phase), the bar frame and its three
-// bars, the buff countdown icons by buff pair.
+// bars.
 constexpr uint32_t kHoldMarkerFrame = 45;
 constexpr uint32_t kBarFrame = 61;
 constexpr uint32_t kHpBarFrame = 63;
 constexpr uint32_t kMpBarFrame = 64;
 constexpr uint32_t kExpBarFrame = 65;
-constexpr int32_t kBuffIconBase[5] = {66, 69, 72, 75, 78};  // attack, defence, magic resistance, movement, agility
 
 // How a member's frame is chosen this frame.
 enum class Look { InFacing, Whole, SkillSprite, Hidden };
@@ -117,12 +116,7 @@ void QueueStatistics(const PLNODE& u, int32_t sx, int32_t sy) {
     QueueBar(810, sx, sy, kHpBarFrame, BarLength(u.hp, u.maxHp), set);
     QueueBar(820, sx, sy, kMpBarFrame, BarLength(u.mp, u.maxMp), set);
     QueueBar(830, sx, sy, kExpBarFrame, BarLength(u.experience, 100), set);
-    const int32_t turn = combat::CurrentTurn();
-    for (int pair = BUFF_ATTACK; pair <= BUFF_AGILITY; ++pair) {
-        const int32_t expiry = u.buffs[pair].expiry;
-        if (expiry == 0) continue;
-        QueueDraw(MODE_PLAIN, 800, sx, sy, static_cast<uint32_t>(kBuffIconBase[pair] + 3 - (expiry - turn)), set);
-    }
+    QueueBuffIcons(u, sx, sy);
 }
 
 void QueueActedMarker(const PLNODE& u, const StageMap& map) {

@@ -78,4 +78,5 @@ extern PartyUnitGroup* gPartyUnitGroup;
 // selection and targets, the battle menu's units, the allied and enemy groups' targets and
 // current units, the stage map's skill unit, the spell manager's units), so that nothing
 // reaches it after it is freed. RemoveUnit calls it; every member leaves through RemoveUnit.
+// The allied group's RemoveUnit calls it too: the same holders keep allied units.
 void ForgetPartyMember(LPPLNODE unit);

@@ -20,8 +20,6 @@ using namespace combat;
 namespace {
 
 constexpr int32_t MAX_LEVEL = 99;
-constexpr int8_t NOTICE_ITEM = 5;
-constexpr int8_t NOTICE_GOLD = 6;
 
 void Notice(int8_t kind, int32_t a, int32_t b, int32_t c, int32_t value) {
     if (gBattleMenu != nullptr) gBattleMenu->PostNotice(kind, a, b, c, value);

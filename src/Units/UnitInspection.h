@@ -41,9 +41,10 @@ Node* NearestUnitUnderCursor(const OwningList<Node>& units, HeightOf heightOf) {
 // A group's HandleClick: with the left button down the unit under the cursor becomes the
 // group's current unit and, unless it is confused, frozen or paralysed, shows its range as
 // `overlay`; an open detail panel switches to it (show). Without the left button, a right
-// button while a unit is inspected or Escape drops it. The inspected unit or null.
+// button while a unit is inspected, or Escape (with escapeNeedsUnit only while a unit is
+// inspected), drops it and the overlay. The inspected unit or null.
 template <class Node, class Pick, class Show>
-Node* InspectUnitUnderCursor(Node*& current, Pick pick, int32_t overlay, Show show) {
+Node* InspectUnitUnderCursor(Node*& current, Pick pick, int32_t overlay, bool escapeNeedsUnit, Show show) {
     if (gStageMap == nullptr) return nullptr;
     StageMap& map = *gStageMap;
     if (gMouseLeft != 0) {
@@ -69,7 +70,8 @@ Node* InspectUnitUnderCursor(Node*& current, Pick pick, int32_t overlay, Show sh
             show(*gBattleMenu, current);
         return current;
     }
-    if ((gMouseRight != 0 && current != nullptr) || IsKeyDown(KEY_ESCAPE) != 0) {
+    const bool escape = IsKeyDown(KEY_ESCAPE) != 0 && (current != nullptr || !escapeNeedsUnit);
+    if ((gMouseRight != 0 && current != nullptr) || escape) {
         current = nullptr;
         map.rangeType = 0;
     }

@@ -9,6 +9,7 @@
 #include "Units/EnemyUnitRecord.h"
 #include "Units/PartyUnitRecord.h"
 #include "Units/UnitMotionTables.h"
+#include "Engine/Random.h"
 
 inline constexpr double UNIT_TOP_HEIGHT = 40;  // a flyer's height while it flies
 
@@ -130,3 +131,25 @@ void StepStatusIcon(Node& unit, uint32_t dt) {
 
 // The frame advance of the timed actions: at most 100 ms worth in one frame.
 inline double CappedDelta(uint32_t dt) { return dt > 100 ? 100.0 : static_cast<double>(dt); }
+
+inline uint8_t& SwingLanded(ENNODE& unit) { return unit.hitApplied; }
+inline uint8_t& SwingLanded(PLNODE& unit) { return unit.swingDone; }
+inline int32_t& SwingTotal(ENNODE& unit) { return unit.swingCount; }
+inline int32_t& SwingTotal(PLNODE& unit) { return unit.hitCount; }
+inline int32_t& SwingNumber(ENNODE& unit) { return unit.swingNo; }
+inline int32_t& SwingNumber(PLNODE& unit) { return unit.hitIndex; }
+
+// The end of a weapon swing (frame 8): the next swing, its variant rolled again, or the end of
+// the attack. True when the attack is over (the caller ends the unit's turn).
+template <class Node>
+bool EndOfSwing(Node& unit) {
+    unit.frame = 0;
+    SwingLanded(unit) = 0;
+    if (SwingTotal(unit) > SwingNumber(unit)) {
+        ++SwingNumber(unit);
+        if (unit.attackVariant == ATTACK_VARIANT_A && Rand() % 10 > 5) unit.attackVariant = ATTACK_VARIANT_B;
+        if (unit.attackVariant == ATTACK_VARIANT_B && Rand() % 10 < 5) unit.attackVariant = ATTACK_VARIANT_A;
+        return false;
+    }
+    return true;
+}

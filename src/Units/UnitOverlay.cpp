@@ -4,6 +4,8 @@
 #include "Engine/Surface.h"
 #include "Stage/DrawQueue.h"
 #include "Stage/StageMap.h"
+#include "Units/CombatAccess.h"
+#include "Units/PartyUnitRecord.h"
 
 int32_t BarCut(int32_t value, int32_t maximum) {
     const int32_t shown = maximum > 0 ? static_cast<int32_t>(static_cast<double>(value) / maximum * 24) : 0;
@@ -19,6 +21,18 @@ void QueueUnitBars(int32_t sx, int32_t sy, int32_t hp, int32_t maxHp, int32_t mp
     QueueDraw(0, 800, sx, sy, 62, etc);
     QueueDrawPart(0, 810, sx, sy, 0, 0, -BarCut(hp, maxHp), 0, 63, etc);
     QueueDrawPart(0, 820, sx, sy, 0, 0, -BarCut(mp, maxMp), 0, 64, etc);
+}
+
+void QueueBuffIcons(const PLNODE& unit, int32_t sx, int32_t sy) {
+    static constexpr int32_t kBuffIconBase[5] = {66, 69, 72, 75, 78};  // by buff pair
+    if (gBattleEffects == nullptr || gBattleEffects->etcSet == nullptr) return;
+    const int32_t turn = combat::CurrentTurn();
+    for (int pair = BUFF_ATTACK; pair <= BUFF_AGILITY; ++pair) {
+        const int32_t expiry = unit.buffs[pair].expiry;
+        if (expiry == 0) continue;
+        QueueDraw(0, 800, sx, sy, static_cast<uint32_t>(kBuffIconBase[pair] + 3 - (expiry - turn)),
+                  gBattleEffects->etcSet);
+    }
 }
 
 int32_t StatusIconFrame(int32_t status, double iconFrame) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class Surface;
+struct PLNODE;
 
 // The HP or MP bar's cut from its right edge: 24 - int(value / maximum * 24) in doubles,
 // clamped to 0..24 (a maximum of 0 or less shows an empty bar).
@@ -18,6 +19,10 @@ void QueueUnitBars(int32_t sx, int32_t sy, int32_t hp, int32_t maxHp, int32_t mp
 // The frame of status 1..4's icon (16, 22, 28, 34 + the icon's animation frame), or -1 when
 // the status has none or the frame leaves 16..39.
 int32_t StatusIconFrame(int32_t status, double iconFrame);
+
+// One countdown icon per active buff of the unit (pairs 0..4, expiry not 0): frame base + 3 -
+// (expiry - turn), bases 66, 69, 72, 75, 78, at the feet point, depth 800.
+void QueueBuffIcons(const PLNODE& unit, int32_t sx, int32_t sy);
 
 // The icon of status 1..4 (frames 16, 22, 28, 34 + the icon's frame while within 16..39), at
 // (x, y) on screen, depth y + 50.

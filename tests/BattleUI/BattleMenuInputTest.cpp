@@ -6,6 +6,7 @@
 
 #include "BattleMenuTestEnv.h"
 #include "BattleUI/CharInfoScreen.h"
+#include "Units/EnemyUnitGroup.h"
 #include "Units/MagicTable.h"
 #include "Units/UnitPlacement.h"
 
@@ -113,7 +114,8 @@ TEST_F(BattleMenuTest, RightClickOpensTheSystemPopupOnlyWithNothingChosen) {
         menu().clickedAlly = c.panel ? &ally : nullptr;
         PutCursor(200, 200);
         Click(1);
-        EXPECT_EQ(menu().menuState, c.opens ? MENU_SYSTEM : MENU_IDLE);
+        // Without allied units the allies' phase passes at once into the enemies' banner.
+        EXPECT_EQ(menu().menuState, c.opens ? MENU_SYSTEM : c.phase == PHASE_ALLY ? MENU_PHASE_BANNER : MENU_IDLE);
         EXPECT_EQ(menu().clickedAlly, nullptr);  // the right click closes a panel
     }
     gTurnPhase = PHASE_PARTY;
@@ -451,14 +453,16 @@ TEST_F(BattleMenuTest, FunctionKeysActOnThePressAndGiveControlBack) {
     // F10 ends the phase once while held.
     Key(KEY_F10, true);
     Frame();
-    EXPECT_EQ(gTurnPhase, PHASE_ALLY);
+    EXPECT_EQ(gTurnPhase, PHASE_ENEMY_BANNER);  // no allied unit: the allies' phase passes in the same frame
     gTurnPhase = PHASE_PARTY;
+    menu().menuState = MENU_IDLE;
     Frames(3);
     EXPECT_EQ(gTurnPhase, PHASE_PARTY);
     Key(KEY_F10, false);
     Frame();
 
-    // Outside the party phase the keys do nothing.
+    // Outside the party phase the keys do nothing. (Without enemies the enemies' phase stays.)
+    gEnemyUnitGroup->units.Clear();
     gTurnPhase = PHASE_ENEMY;
     TapKey(KEY_F4);
     EXPECT_EQ(menu().menuState, MENU_IDLE);
@@ -506,6 +510,7 @@ TEST_F(BattleMenuTest, PhaseBannerTakesAClickAfterHalfASecond) {
     for (const Case& c : {Case{PHASE_PARTY_BANNER, 400, PHASE_PARTY_BANNER}, Case{PHASE_PARTY_BANNER, 600, PHASE_PARTY},
                           Case{PHASE_ENEMY_BANNER, 700, PHASE_ENEMY}}) {
         SCOPED_TRACE(c.time);
+        gEnemyUnitGroup->units.Clear();  // without enemies the enemies' phase stays after the banner
         gTurnPhase = c.phase;
         menu().menuState = MENU_PHASE_BANNER;
         menu().holdTime = 50;

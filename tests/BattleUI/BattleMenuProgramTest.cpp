@@ -32,7 +32,7 @@ TEST(BattleMenuProgram, BoxesGiveTheBattleBackAndF10EndsThePhaseOnce) {
          {"TAVRENIX_REGISTRY", (dir / "registry.ini").string()},
          {"TAVRENIX_TRACE", trace.string()},
          {"TAVRENIX_SEED", "1"},
-         {"TAVRENIX_FRAMES", "220"},
+         {"TAVRENIX_FRAMES", "460"},
          {"TAVRENIX_INPUT", std::string(TAVRENIX_SOURCE_DIR) + "/tests/data/battle-menu-keys.txt"}});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string log = testsupport::ReadFile(trace);
@@ -40,13 +40,13 @@ TEST(BattleMenuProgram, BoxesGiveTheBattleBackAndF10EndsThePhaseOnce) {
     // The banner click gave the party phase before the keys.
     const std::size_t party = log.find(" phase 0 1\n");
     ASSERT_NE(party, std::string::npos) << log;
-    EXPECT_LT(std::stoi(log.substr(log.rfind('\n', party) + 1)), 160) << log;
+    EXPECT_LT(std::stoi(log.substr(log.rfind('\n', party) + 1)), 400) << log;
     // The right click opened the popup (its sound), so every box before had closed.
-    EXPECT_NE(log.find("182 sound 62\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("422 sound 62\n"), std::string::npos) << log;
     // F10 acted at its press, once, after the popup had closed.
     EXPECT_EQ(Count(log, " phase 1 1\n"), 1) << log;
-    EXPECT_NE(log.find("190 phase 1 1\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("220 teardown"), std::string::npos) << log;
+    EXPECT_NE(log.find("430 phase 1 1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("460 teardown"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -49,7 +49,10 @@ protected:
         treeMade_ = WriteStageSceneFiles(root) && WriteStageFiles(root, 1) && WriteSampleSounds(root) &&
                     WriteKvs(root / "Common/Test/unit.kvs", unitSprites) &&
                     WriteScriptFile(root / "Tavrenix/Script/script001.sct",
-                                    "load_map 1\nadd_party_unit 3 10 0 4\nbattle 0\n");
+                                    "load_map 1\nadd_party_unit 3 10 0 4\n"
+                                    // An enemy far off, so that the battle goes on.
+                                    "add_enemy_unit 14 18 20 3  1 30 0 4  10 6 3 4 5  0 0 0 1 0 0\n"
+                                    "battle 0\n");
     }
     static void TearDownTestSuite() {
         delete tree_;
@@ -65,8 +68,8 @@ protected:
         std::filesystem::current_path(tree_->path());
         gMouseLeft = gMouseRight = gMouseLeftPrev = gMouseRightPrev = 0;
         gMouseDX = gMouseDY = 0;
-        gStage = 1;
-        gNextStage = 2;
+        gStage = 10;  // stage 1's map under a stage number with only the common end rules
+        gNextStage = 11;
         gAltCostume = 0;
         gBattleCommand = BCMD_NONE;
         gSequenceBusy = 0;

@@ -309,5 +309,16 @@ TEST_F(CharInfoTest, PortraitSheetFromStage63TakesSlot2FromTheAlternateArt) {
     gFatalErrorReported = false;
 }
 
+TEST_F(CharInfoTest, NoticesDrawItemIconsFromTheScreensSheet) {
+    ASSERT_EQ(ItemIconSheet(), screen().itemIconSheet);
+    ASSERT_NE(ItemIconSheet()->GetSurface(), nullptr);
+    EXPECT_EQ(ItemIconCell(45).left, 9 * 34);
+    EXPECT_EQ(ItemIconCell(45).top, 2 * 34);
+    menu().PostNotice(5, -1, -1, -1, 45);
+    gFrameDelta = 16;
+    menu().DrawNotice();
+    EXPECT_TRUE(ShowsBlock(233, 178, ItemIconSheet(), ItemIconCell(45)));
+}
+
 }  // namespace
 }  // namespace menutest

@@ -26,15 +26,15 @@ TEST(InfoScreensProgram, OverviewCharacterScreenAndUnitListRunOnTheSampleTree) {
          {"TAVRENIX_REGISTRY", (dir / "registry.ini").string()},
          {"TAVRENIX_TRACE", trace.string()},
          {"TAVRENIX_SEED", "1"},
-         {"TAVRENIX_FRAMES", "210"},
+         {"TAVRENIX_FRAMES", "450"},
          {"TAVRENIX_INPUT", std::string(TAVRENIX_SOURCE_DIR) + "/tests/data/info-screens-keys.txt"}});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string log = testsupport::ReadFile(trace);
     EXPECT_EQ(log.find(" fatal "), std::string::npos) << log;
     ASSERT_NE(log.find(" phase 0 1\n"), std::string::npos) << log;
     // The character screen took the tab click: its hover and click sounds.
-    EXPECT_NE(log.find("183 sound 36\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("210 teardown"), std::string::npos) << log;
+    EXPECT_NE(log.find("423 sound 36\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("450 teardown"), std::string::npos) << log;
 }
 
 }  // namespace

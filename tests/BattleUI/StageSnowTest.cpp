@@ -2,6 +2,7 @@
 // display writes out.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -45,10 +46,14 @@ TEST_F(StageSnowTest, SampleStageThirtysSnowShowsInADumpedFrame) {
     for (std::size_t at = trace.find(" effect 38 "); at != std::string::npos; at = trace.find(" effect 38 ", at + 1)) ++flakes;
     EXPECT_EQ(flakes, 40);
 
-    std::filesystem::path last;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "dump"))
-        if (last.empty() || entry.path() > last) last = entry.path();
-    ASSERT_FALSE(last.empty());
+    // The last frame before the opening's blinds cover the battle.
+    const std::size_t opening = trace.find(" sequence 1\n");
+    ASSERT_NE(opening, std::string::npos) << trace;
+    const int before = std::stoi(trace.substr(trace.rfind('\n', opening) + 1)) - 1;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.bmp", before);
+    const std::filesystem::path last = dir_ / "dump" / name;
+    ASSERT_TRUE(std::filesystem::exists(last)) << last;
     // Forty 5x5 flakes of two to nine pixels each, a few of them cut by the screen's edges.
     const int white = FlakePixels(testsupport::ReadFile(last));
     EXPECT_GT(white, 40) << last;

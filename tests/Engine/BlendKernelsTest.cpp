@@ -276,12 +276,13 @@ TEST(BlendKernelDispatch, UnknownClassRunsAsClassZero) {
 }
 
 // Every source and destination channel pair, grey pixels so that all three channels agree,
-// through the computed dodge (its reciprocal form in both vector builds) and the looked-up one.
+// through the computed dodge (its 512-bit, AVX2 and plain builds) and the looked-up one.
 TEST(BlendKernelDispatch, DodgeFormsMatchTheTableEverywhere) {
-    for (int plain = 0; plain < 2; ++plain) {
+    for (int plain = 0; plain < 3; ++plain) {
         for (int is565 = 0; is565 < 2; ++is565)
             for (int cpu : {CPU_OTHER, CPU_PENTIUM}) {
-                AllowVectorUnitsAvx2(plain == 0);
+                AllowVectorUnitsAvx512(plain == 0);
+                AllowVectorUnitsAvx2(plain < 2);
                 BlendKernels kernels(is565, 1024, 1);
                 kernels.SetCpuClass(cpu);
                 std::vector<uint16_t> src(1024), dst(1024);
@@ -296,10 +297,11 @@ TEST(BlendKernelDispatch, DodgeFormsMatchTheTableEverywhere) {
                     const int want = gDodgeTable[i % 32][i / 32];
                     const int v[3] = {want, want, want};
                     ASSERT_EQ(dst[i], Join(is565 != 0, v))
-                        << "s " << i / 32 << " d " << i % 32 << " class " << cpu << " plain " << plain;
+                        << "s " << i / 32 << " d " << i % 32 << " class " << cpu << " build " << plain;
                 }
             }
     }
+    AllowVectorUnitsAvx512(true);
     AllowVectorUnitsAvx2(true);
 }
 

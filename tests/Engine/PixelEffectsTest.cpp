@@ -321,6 +321,22 @@ TEST_F(CanvasTest, KernelsOnWideBlocksFollowTheirFormulas) {
         TestScenery scenery(640, 480);
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; x += 3) scenery[y][x] = 1;
+        // The weights at the ends of the vector lanes' range: masked 1 and 256, cross-fade 1 and 254.
+        for (const auto& [masked, fade] : {std::pair{1, 1}, std::pair{256, 254}}) {
+            SCOPED_TRACE(masked);
+            const auto start = Canvas().Pixels();
+            gTranslucentAlpha = masked;
+            MaskedTranslucentBlt(PlatRect{5, 40, 42, 43}, PlatRect{0, 0, 0, 0}, sprite);
+            CrossFade(5, 50, background, sprite, PlatRect{0, 0, 37, 3}, static_cast<uint8_t>(fade));
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 37; ++i) {
+                    const uint16_t s = sprite.At(i, j), d = start[(40 + j) * 640 + 5 + i];
+                    const uint16_t b = background.At(5 + i, 50 + j);
+                    const bool behind = (5 + i) % 3 == 0;
+                    EXPECT_EQ(Canvas().At(5 + i, 40 + j), s == 0 ? d : behind ? blend(s, d, masked) : s) << i << "," << j;
+                    EXPECT_EQ(Canvas().At(5 + i, 50 + j), s == 0 ? b : blend(s, b, fade)) << i << "," << j;
+                }
+        }
         gTranslucentAlpha = 99;
         AdditiveBlt(PlatRect{5, 10, 42, 13}, PlatRect{0, 0, 0, 0}, sprite);
         MaskedTranslucentBlt(PlatRect{5, 20, 42, 23}, PlatRect{0, 0, 0, 0}, sprite);

@@ -1,4 +1,4 @@
-// The plain and the AVX2 builds of the vector loops give the same pixels.
+// The plain, the AVX2 and the 512-bit builds of the vector loops give the same pixels.
 #include "Engine/PixelEffectsVector.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +60,15 @@ TEST(VectorUnits, PlainAndAvx2BuildsAgree) {
          }},
         {"DodgeBlt", [](auto s, auto c) { gBlendKernels->DodgeBlt(c->pixels, s->pixels, 3, 2, 57, 7, s->pitch); }},
         {"AlphaBlt", [](auto s, auto c) { gBlendKernels->AlphaBlt(c->pixels, s->pixels, 3, 2, 57, 7, s->pitch, 13); }},
+        {"ColorKeyAlphaBlt",
+         [](auto s, auto c) { gBlendKernels->ColorKeyAlphaBlt(c->pixels, s->pixels, 3, 2, 60, 7, s->pitch, 29, 0x0421); }},
+        {"ColorKeyBlt", [](auto s, auto c) { gBlendKernels->ColorKeyBlt(c->pixels, s->pixels, 1, 2, 36, 7, s->pitch, 0x0421); }},
+        {"DarkenBlt", [](auto s, auto c) { gBlendKernels->DarkenBlt(c->pixels, s->pixels, 3, 2, 64, 7, s->pitch); }},
+        {"ScreenBlt clipped", [](auto s, auto c) {
+             gBlendKernels->SetPitch(640, 40);
+             gBlendKernels->ScreenBlt(c->pixels, s->pixels, 3, 2, 62, 7, s->pitch);
+             gBlendKernels->SetPitch(640, 640);
+         }},
     };
     for (const Format16* f : kAllFormats) {
         UseFormat(*f);
@@ -67,9 +76,10 @@ TEST(VectorUnits, PlainAndAvx2BuildsAgree) {
         gBlendKernels = kernels.get();
         for (const auto& [name, effect] : effects) {
             SCOPED_TRACE(std::string(f->name) + " " + name);
-            std::vector<uint16_t> results[2];
-            for (int plain = 0; plain < 2; ++plain) {
-                AllowVectorUnitsAvx2(plain == 0);
+            std::vector<uint16_t> results[3];
+            for (int plain = 0; plain < 3; ++plain) {
+                AllowVectorUnitsAvx512(plain == 0);
+                AllowVectorUnitsAvx2(plain < 2);
                 TestSurface src(64, 16, *f), canvas(640, 480, *f);
                 src.Noise(61);
                 canvas.Noise(62);
@@ -77,8 +87,10 @@ TEST(VectorUnits, PlainAndAvx2BuildsAgree) {
                 effect(src, canvas);
                 results[plain] = canvas.Pixels();
             }
+            AllowVectorUnitsAvx512(true);
             AllowVectorUnitsAvx2(true);
-            EXPECT_EQ(results[0], results[1]);
+            EXPECT_EQ(results[0], results[2]);
+            EXPECT_EQ(results[1], results[2]);
         }
         gBlendKernels = nullptr;
     }

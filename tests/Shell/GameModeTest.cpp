@@ -20,6 +20,7 @@
 #include "Platform/Window.h"
 #include "Shell/AppShell.h"
 #include "Shell/GameMode.h"
+#include "SampleData.h"
 #include "ShellTestEnv.h"
 #include "Stage/StageEnd.h"
 #include "Stage/StageScene.h"
@@ -42,10 +43,16 @@ void Drop(T*& object) {
 }
 
 // The shell running headless (virtual clock from 0, display and mouse open), fed by an
-// input script; every scene object starts absent.
+// input script, in a folder holding the sample tree's scene pictures; every scene object
+// starts absent.
 class GameModeTest : public ShellTest {
 protected:
-    void SetUp() override { Start(""); }
+    void SetUp() override {
+        oldCwd_ = std::filesystem::current_path();
+        ASSERT_TRUE(WriteSamplePictures(dir_.path()));
+        std::filesystem::current_path(dir_.path());
+        Start("");
+    }
     void Start(const std::string& script) {
         ShutdownDisplay();
         ReleaseInput();
@@ -70,7 +77,10 @@ protected:
         MainWndProc(gMainWnd, PLAT_MSG_DESTROY, 0, 0);
         gGameMode = 0;
         CloseShell();
+        std::filesystem::current_path(oldCwd_);
     }
+
+    std::filesystem::path oldCwd_;
 };
 
 // Mode 0 is no mode: the frame runs only its prologue.
@@ -129,11 +139,14 @@ TEST_F(GameModeTest, CdTrackLoopCounter) {
 
 // The campaign cycle with the scene classes as they stand: clicks start a new game and end
 // the stage.
+// The title's new game (entry 1, then difficulty 2), stage 1's closed market and its world
+// map (two clicks: zoom in, leave), the stage, and on to stage 2's world map.
 TEST_F(GameModeTest, NewGameWalksTheCampaignCycle) {
-    Start("2 down left\n3 up left\n");
+    Start("2 move -200 45\n3 down left\n4 up left\n5 move 210 40\n6 down left\n7 up left\n"
+          "10 down left\n11 up left\n12 down left\n13 up left\n");
     gGameMode = MODE_OPENING;
     std::vector<int32_t> modes;
-    for (int frame = 1; frame <= 9; ++frame) {
+    for (int frame = 1; frame <= 16; ++frame) {
         GameFrame();
         modes.push_back(gGameMode);
         if (frame == 1) {
@@ -144,21 +157,27 @@ TEST_F(GameModeTest, NewGameWalksTheCampaignCycle) {
             EXPECT_EQ(gDifficulty, 2);
             EXPECT_EQ(gCdTrack, 23);
         }
-        if (frame == 2) {
+        if (frame == 6) {
             EXPECT_EQ(gStage, 1);
+            EXPECT_EQ(gDifficulty, 2);
         }
-        if (frame == 3) {
+        if (frame == 7) {
             EXPECT_EQ(gTitleMenu, nullptr);
             EXPECT_NE(gMarket, nullptr);
             EXPECT_EQ(gNextStage, 2);
             EXPECT_EQ(gStageCounter, 1);
         }
-        if (frame == 4) {
+        if (frame == 8) {
             EXPECT_EQ(gMarket, nullptr);
-            EXPECT_NE(gWorldMap, nullptr);
+            ASSERT_NE(gWorldMap, nullptr);
+            EXPECT_EQ(gWorldMap->active, 1);
+        }
+        if (frame == 12) {
+            EXPECT_EQ(gWorldMapX, 858);
+            EXPECT_EQ(gWorldMapY, 559);
             EXPECT_EQ(gCdTrack, 0);
         }
-        if (frame == 5) {
+        if (frame == 13) {
             EXPECT_EQ(gWorldMap, nullptr);
             ASSERT_NE(gStageScript, nullptr);
             EXPECT_EQ(gStageScript->stage, 1);
@@ -166,11 +185,11 @@ TEST_F(GameModeTest, NewGameWalksTheCampaignCycle) {
             // The stage's script reaching its end hands the campaign on to the next stage.
             gStageScript->state = SCRIPT_END;
         }
-        if (frame == 6) {
+        if (frame == 14) {
             EXPECT_EQ(gStage, 2);
         }
     }
-    EXPECT_EQ(modes, (std::vector<int32_t>{2, 3, 10, 7, 6, 3, 10, 7, 6}));
+    EXPECT_EQ(modes, (std::vector<int32_t>{2, 2, 2, 2, 2, 3, 10, 5, 5, 5, 5, 7, 6, 3, 10, 5}));
     EXPECT_EQ(gStageCounter, 2);
     EXPECT_EQ(gNextStage, 3);
 }
@@ -198,7 +217,7 @@ TEST_F(GameModeTest, NextStageTakesTheOverride) {
     EXPECT_EQ(gStage, 40);
     EXPECT_EQ(gNextStage, 41);
     EXPECT_EQ(gAltCostume, 1);
-    EXPECT_EQ(gGameMode, MODE_LEAVE_MARKET);
+    EXPECT_EQ(gGameMode, MODE_MARKET);  // stage 40 has a market
 }
 
 // Route movies before a route's final stretch, the ending after it.
@@ -214,7 +233,7 @@ TEST_F(GameModeTest, RouteFinaleAndEndings) {
         {62, 0, MODE_START_STAGE, 1, false},  // route movie: no market, no world map
         {97, 0, MODE_START_STAGE, 1, false},  // the other route
         {64, 1, MODE_OPENING, 0, false},      // the route's ending
-        {64, 0, MODE_LEAVE_MARKET, 0, true},  // an ordinary stage off the route
+        {64, 0, MODE_MARKET, 0, true},        // an ordinary stage off the route, with a market
         {105, 0, MODE_OPENING, 0, false},     // the ending whatever the route
     };
     for (const Case& c : cases) {
@@ -226,7 +245,7 @@ TEST_F(GameModeTest, RouteFinaleAndEndings) {
         EXPECT_EQ(gGameMode, c.mode) << "stage " << c.stage;
         EXPECT_EQ(gFinalRoute, c.finalAfter) << "stage " << c.stage;
         EXPECT_EQ(gMarket != nullptr, c.market) << "stage " << c.stage;
-        if (c.mode != MODE_LEAVE_MARKET) {
+        if (c.mode != MODE_MARKET) {
             EXPECT_EQ(gCdTrack, 0) << "stage " << c.stage;
         }
         Drop(gMarket);
@@ -312,16 +331,19 @@ TEST_F(GameModeTest, QuitToTitleAndTheEndingScenes) {
     EXPECT_NE(gTitleMenu, nullptr);
     EXPECT_EQ(gCdTrack, 23);
 
+    // A finished ending hands over to a new title menu; the scene stays for the machine to delete.
     DeleteTitleMenu(gTitleMenu);
-    gEndingScene = new EndingScene;
+    gEndingScene = new EndingScene(1);
+    gEndingScene->state = 0;
     gGameMode = MODE_ENDING;
     GameFrame();
-    EXPECT_EQ(gEndingScene, nullptr);
+    EXPECT_NE(gEndingScene, nullptr);
     EXPECT_NE(gTitleMenu, nullptr);
     EXPECT_EQ(gCdTrack, 13);
     EXPECT_EQ(gGameMode, MODE_TITLE);
 
-    gEndingScene = new EndingScene;
+    Drop(gEndingScene);
+    gEndingScene = new EndingScene(3);
     gStage = 30;
     gStageOverride = 3;
     gGameMode = MODE_AFTER_ENDING;

@@ -86,18 +86,18 @@ TEST_F(ProgramTest, RunsItsFramesAndEndsThroughTheTeardown) {
     EXPECT_TRUE(HasLine(lines, "30 teardown")) << testsupport::ReadFile(trace());
 }
 
-// A new game through the scenes as they stand: title, market, world map, stage, next stage.
+// A new game through the title's entry and difficulty panel, stage 1's closed market and its
+// world map, into the stage.
 TEST_F(ProgramTest, ClicksWalkTheCampaign) {
-    testsupport::WriteFile(dir_ / "input.txt", "3 down left\n4 up left\n");
-    const auto result =
-        Run(data_, {{"TAVRENIX_FRAMES", "12"}, {"TAVRENIX_INPUT", (dir_ / "input.txt").string()}});
+    const auto result = Run(data_, {{"TAVRENIX_FRAMES", "20"},
+                                    {"TAVRENIX_INPUT", std::string(TAVRENIX_SOURCE_DIR) + "/tests/data/new-game.input"}});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     std::vector<std::string> shell;
     for (const auto& line : Lines(testsupport::ReadFile(trace())))
         if (line.find(" mode ") != std::string::npos || line.find(" teardown") != std::string::npos) shell.push_back(line);
     // The new game reaches stage 1, whose script then runs its battle until the frames run out.
-    const std::vector<std::string> expected = {"1 mode 1 2", "3 mode 2 3", "4 mode 3 10",
-                                               "5 mode 10 7", "6 mode 7 6", "12 teardown"};
+    const std::vector<std::string> expected = {"1 mode 1 2",  "6 mode 2 3",  "7 mode 3 10", "8 mode 10 5",
+                                               "12 mode 5 7", "13 mode 7 6", "20 teardown"};
     EXPECT_EQ(shell, expected);
 }
 

@@ -15,6 +15,8 @@
 #include "Engine/Surface.h"
 #include "SampleData.h"
 #include "Stage/DrawQueue.h"
+#include "Stage/StageEnd.h"
+#include "Stage/StageSequence.h"
 #include "StageTestEnv.h"
 #include "Story/DialogueBox.h"
 #include "Story/ScriptActors.h"
@@ -96,10 +98,15 @@ TEST_P(StageSceneTest, DrawsAndPresentsTheLoadedStage) {
 
 TEST_P(StageSceneTest, SequenceFrameWithNothingToDrawIsFollowedByTheBattleFrame) {
     gStageMap->LoadStage(30);
+    // A decided stage end still counts down: the battle frame runs on under it.
     gBattleCommand = BCMD_STAGE_SEQUENCE;
+    gStageEndKind = SEQ_VICTORY;
+    gEndCountdown = 2000;
+    gFrameDelta = 16;
     ClearCanvas();
     RunStageFrame();
     EXPECT_EQ(gBattleCommand, BCMD_STAGE_SEQUENCE);
+    EXPECT_EQ(gEndCountdown, 2000 - 16);
     EXPECT_EQ(At(lpPrimary, 100, 100), ViewPixel(100, 100));
 }
 

@@ -1,10 +1,10 @@
 // Turn phases: BattleMenu::AdvancePhase on a stage built by its stage script, with party,
-// allied and enemy units placed by hand; the stage-end check is decided by the test.
+// allied and enemy units placed by hand. The stage-end check runs its real rules: stage 10 has
+// only the common ones, stage 21 is lost at turn 13, and an enemy stands unless a test says.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <tuple>
-#include <vector>
 
 #include "BattleUI/BattleEffects.h"
 #include "BattleUI/BattleMenu.h"
@@ -22,19 +22,6 @@
 #include "WaveWriter.h"
 
 namespace {
-
-// The turns at which the stage-end check ran, and the turn it decides at (0 never).
-std::vector<int32_t> gChecks;
-int32_t gDecideAt = 0;
-
-// What a deciding check does to the stage.
-bool DecideAtTurn() {
-    gChecks.push_back(gBattleMenu->turn);
-    if (gDecideAt == 0 || gBattleMenu->turn != gDecideAt) return false;
-    gTurnPhase = PHASE_PARTY;
-    gBattleMenu->menuState = MENU_IDLE;
-    return true;
-}
 
 template <typename Node>
 Node* Append(OwningList<Node>& units) {
@@ -55,13 +42,12 @@ protected:
         gSoundManager = new SoundManager();
         gStageMap->pixelWidth = 30 * TILE_WIDTH;
         gStageMap->pixelHeight = 30 * TILE_HEIGHT;
-        gChecks.clear();
-        gDecideAt = 0;
-        gStageEndRule = DecideAtTurn;
+        gStage = 10;
+        Append(gEnemyUnitGroup->units);  // the battle goes on while an enemy stands
         menu().turn = 15;
     }
     void TearDown() override {
-        gStageEndRule = nullptr;
+        gStage = 0;
         delete gSoundManager;
         gSoundManager = nullptr;
         delete gStageScript;
@@ -144,7 +130,6 @@ TEST_F(TurnPhaseTest, PhasesCycleThroughTheBannersIntoANewTurn) {
     EXPECT_EQ(member->acted, 0);
     EXPECT_EQ(member->undoCol, 7);
     EXPECT_EQ(member->status, STATUS_NONE) << "effects ending at the new turn expire";
-    EXPECT_EQ(gChecks, (std::vector<int32_t>{15, 15, 15, 15, 16}));
 
     const std::string trace = env.Trace();
     const auto at = [&](const char* text) { return trace.find(text); };
@@ -157,9 +142,10 @@ TEST_F(TurnPhaseTest, PhasesCycleThroughTheBannersIntoANewTurn) {
 
 TEST_F(TurnPhaseTest, StageEndFoundByTheFirstCheckStopsThePhaseChange) {
     PLNODE* member = AddMember(5, 5);
+    gEnemyUnitGroup->units.Clear();  // every enemy down: the first check decides a victory
     for (uint8_t phase : {PHASE_PARTY, PHASE_ALLY, PHASE_ENEMY}) {
+        gBattleCommand = BCMD_NONE;
         gTurnPhase = phase;
-        gDecideAt = 15;
         gBannerTime = 700;
         menu().menuState = MENU_COMMAND;
         PointAtUnits(member, nullptr);
@@ -171,24 +157,28 @@ TEST_F(TurnPhaseTest, StageEndFoundByTheFirstCheckStopsThePhaseChange) {
         EXPECT_EQ(menu().turn, 15);
         EXPECT_EQ(gBannerTime, 700);
         EXPECT_EQ(menu().actingUnit, member) << "nothing else is done";
-        EXPECT_EQ(gStageMap->showRange, 1);
+        EXPECT_EQ(gStageMap->showRange, 0) << "the check hides the range";
         EXPECT_EQ(member->acted, 1);
+        EXPECT_EQ(gBattleCommand, BCMD_STAGE_SEQUENCE);
+        EXPECT_EQ(gEndCountdown, 2000);
     }
 }
 
 TEST_F(TurnPhaseTest, TurnRuleFiresAtTheSecondCheckAndTheNewTurnStillRuns) {
-    // Turn 15's enemy phase ends: the rule for turn 16 decides at the second check.
+    // Stage 21 is lost at turn 13: turn 12's enemy phase ends and the second check decides.
     PLNODE* member = AddMember(5, 5);
     member->items[2] = 217;  // regenerates 10 % of HP and MP
     member->maxHp = 95;
     member->hp = 10;
     member->acted = 1;
-    gStageScript->checkpointTurn = 16;
-    gDecideAt = 16;
+    gStage = 21;
+    menu().turn = 12;
+    gStageScript->checkpointTurn = 13;
     gTurnPhase = PHASE_ENEMY;
     menu().AdvancePhase();
-    EXPECT_EQ(gChecks, (std::vector<int32_t>{15, 16}));
-    EXPECT_EQ(menu().turn, 16);
+    EXPECT_TRUE(env.TraceHas(" stage-end defeat 30\n"));
+    EXPECT_EQ(gStageEndKind, 9);
+    EXPECT_EQ(menu().turn, 13);
     EXPECT_EQ(gTurnPhase, PHASE_PARTY) << "as the deciding check left it";
     EXPECT_EQ(menu().menuState, MENU_IDLE);
     EXPECT_EQ(member->acted, 0);
@@ -271,6 +261,7 @@ TEST_F(TurnPhaseTest, NewTurnCentresTheCameraOnTheFirstMember) {
 }
 
 TEST_F(TurnPhaseTest, EmptyPartyLeavesTheCameraWhereItIs) {
+    gStageScript->state = SCRIPT_RUN;  // in the battle an empty party has lost at the first check
     gStageMap->cameraX = 123;
     gStageMap->cameraY = 45;
     gTurnPhase = PHASE_ENEMY;

@@ -21,10 +21,10 @@ TEST(StageProgram, NewGameRunsTheFirstStagesScriptIntoItsBattle) {
     ASSERT_EQ(std::system(("'" + make + "' '" + data.string() + "' >/dev/null").c_str()), 0);
     testsupport::WriteFile(dir / "registry.ini", "[HKEY_LOCAL_MACHINE\\Software\\Kelvarin\\Tavrenix]\nVersion=1.73\nFolder=" +
                                                      data.string() + "\n");
-    // The title menu starts a new game on a click; later clicks come before the battle is
-    // armed (no effect) and after (the battle starts).
-    std::string input = "3 down left\n4 up left\n";
-    for (int frame = 10; frame < 150; frame += 4)
+    // The title menu starts a new game and the world map leads into stage 1; later clicks come
+    // before the battle is armed (no effect) and after (the battle starts).
+    std::string input = testsupport::ReadFile(std::string(TAVRENIX_SOURCE_DIR) + "/tests/data/new-game.input");
+    for (int frame = 20; frame < 560; frame += 4)
         input += std::to_string(frame) + " down left\n" + std::to_string(frame + 1) + " up left\n";
     testsupport::WriteFile(dir / "input.txt", input);
     const fs::path trace = dir / "trace.txt";
@@ -33,7 +33,7 @@ TEST(StageProgram, NewGameRunsTheFirstStagesScriptIntoItsBattle) {
                                                  {"TAVRENIX_REGISTRY", (dir / "registry.ini").string()},
                                                  {"TAVRENIX_TRACE", trace.string()},
                                                  {"TAVRENIX_SEED", "1"},
-                                                 {"TAVRENIX_FRAMES", "200"},
+                                                 {"TAVRENIX_FRAMES", "700"},
                                                  {"TAVRENIX_INPUT", (dir / "input.txt").string()}});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string log = testsupport::ReadFile(trace);
@@ -61,7 +61,7 @@ TEST(StageProgram, NewGameRunsTheFirstStagesScriptIntoItsBattle) {
     // The battle runs on: the stage does not end, and the script stays in it.
     EXPECT_EQ(log.find(" script ", at + 1), std::string::npos) << log;
     EXPECT_EQ(log.find(" mode 6 3\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("200 teardown"), std::string::npos) << log;
+    EXPECT_NE(log.find("700 teardown"), std::string::npos) << log;
 }
 
 }  // namespace

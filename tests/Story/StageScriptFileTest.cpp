@@ -107,7 +107,7 @@ TEST_F(ScriptTest, SampleScriptsPlayIntoTheirBattles) {
         SCOPED_TRACE(stage);
         StartInput("");
         StageScript& script = Build(stage);
-        for (int i = 0; i < 200 && script.state != SCRIPT_BATTLE; ++i) Frame(16, i % 4 == 3);
+        for (int i = 0; i < 600 && script.state != SCRIPT_BATTLE; ++i) Frame(16, i % 4 == 3);
         EXPECT_EQ(script.state, SCRIPT_BATTLE);
         EXPECT_NE(gPartyUnitGroup->units.head->next, gPartyUnitGroup->units.head);
         EXPECT_NE(gEnemyUnitGroup->units.head->next, gEnemyUnitGroup->units.head);

@@ -51,7 +51,7 @@ TEST_F(ScriptTest, MalformedStreamsEndTheScriptWithADiagnostic) {
         WriteRawScript("script001.sct", ScriptFileBytes(tokens));
         StageScript& script = Build(1);
         gCdTrack = 0;
-        for (int i = 0; i < 40; ++i) Frame(16, i % 3 == 2);  // clicks too, for the pre-battle
+        for (int i = 0; i < 150; ++i) Frame(16, i % 3 == 2);  // clicks too, for the pre-battle (the fades run on)
         EXPECT_EQ(script.state, c.state);
         EXPECT_EQ(gCdTrack, c.track);
         if (c.error != nullptr) {

@@ -41,7 +41,7 @@ TEST_F(ScriptTest, SkippingStatesPassOverWholeTokens) {
         gCdTrack = 0;
         StageScript& script = Start(c.text);
         script.state = c.state;
-        ASSERT_TRUE(RunUntil(c.after, 20));
+        ASSERT_TRUE(RunUntil(c.after, 150));  // the fade-in of the block runs first
         EXPECT_EQ(script.busy, 0);
         EXPECT_EQ(gDialogueBox->lineText, nullptr);  // no skipped line was shown
         EXPECT_TRUE(gPartyUnitGroup->units.Empty());
@@ -73,7 +73,7 @@ TEST_F(ScriptTest, OutcomeBranchRunsItsOwnBlock) {
         ASSERT_TRUE(RunUntil(SCRIPT_BATTLE, 5));
         gScriptBranch = c.branch;
         script.state = gScriptBranch;  // as the victory fade hands the stage back
-        ASSERT_TRUE(RunUntil(SCRIPT_END, 40));
+        ASSERT_TRUE(RunUntil(SCRIPT_END, 150));
         LPPLNODE first = gPartyUnitGroup->units.head->next;
         ASSERT_NE(first, gPartyUnitGroup->units.head);
         EXPECT_EQ(first->next, gPartyUnitGroup->units.head);  // one member: the other block's stayed out
@@ -117,8 +117,9 @@ TEST_F(ScriptTest, PreBattleArmsOnItsBattleCodeAndStartsOnAClick) {
 
     // The checkpoint hands the stage back; a second pre-battle waits for its own code 23.
     script.state = SCRIPT_RUN;
-    ASSERT_TRUE(RunUntil(SCRIPT_PRE_BATTLE, 5));
-    Frame();
+    ASSERT_TRUE(RunUntil(SCRIPT_PRE_BATTLE, 150));  // after the battle start's blinds
+    // The code 23 is read once the opening stands still.
+    for (int i = 0; i < 400 && script.battleReady == 0; ++i) Frame();
     EXPECT_EQ(script.battleReady, 1);
     Frame(16, true);
     EXPECT_EQ(script.state, SCRIPT_BATTLE);

@@ -76,7 +76,6 @@ protected:
     }
 
     void TearDown() override {
-        gStageEndRule = nullptr;
         // Each pointer is cleared as its object goes: a party member removed later forgets
         // itself in the objects that still exist.
         Delete(gEnemyUnitGroup);  // first, as the stage scene does

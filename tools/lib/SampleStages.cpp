@@ -1,4 +1,4 @@
-// The sample stages 1, 2 and 30: the files a stage names, with grids and a picture made from the
+// The sample stages 1, 2 and 30 (and the road's 3, 4, 6 and 7): the files a stage names, with grids and a picture made from the
 // stage's own layout (SampleTerrain.h), so that walls, water and woods stand where the units
 // find them.
 #include <cstdio>
@@ -50,9 +50,13 @@ bool WriteLayout(const std::filesystem::path& root, const SampleStageLayout& lay
 
 }  // namespace
 
+// The road's other stages (3, 4, 6 and 7; 5 has no battle and is never played) keep the
+// stage tree's default grids and pictures.
 bool WriteSampleStages(const std::filesystem::path& root) {
     if (!WriteStageSceneFiles(root)) return false;
     for (int i = 0; i < kSampleStageLayoutCount; ++i)
         if (!WriteLayout(root, kSampleStageLayouts[i])) return false;
+    for (int32_t stage : {3, 4, 6, 7})
+        if (!WriteStageFiles(root, stage)) return false;
     return true;
 }

@@ -8,6 +8,7 @@
 #include "CharInfoPictures.h"
 #include "ByteWriter.h"
 #include "EffectTree.h"
+#include "StagePictures.h"
 #include "UnitSpriteWriter.h"
 #include "Stage/StageDefTable.h"
 
@@ -104,16 +105,17 @@ bool WriteStageSceneFiles(const std::filesystem::path& root) {
     const std::filesystem::path spr = root / "Common/Spr";
     const std::filesystem::path menu = root / "Common/Menu";
     bool ok = WriteTileSet(spr / "Tile.kvs");
-    ok = ok && WriteSolidKvb(root / kBackgrd / "stname001.kvb", 200, 40, 0x7C1F);
-    ok = ok && WriteSolidKvb(spr / "allcondition.kvb", 64, 32, 0x03E0);
-    ok = ok && WriteSolidKvb(spr / "allsignal.kvb", 64, 32, 0x001F);
+    ok = ok && WriteKvb(root / kBackgrd / "stname001.kvb", StageNamePicture(1));
+    ok = ok && WriteKvb(spr / "allcondition.kvb", ConditionPicture());
+    ok = ok && WriteKvb(spr / "allsignal.kvb", BannerPicture());
+    ok = ok && WriteKvb(menu / "gameover.kvb", GameOverPicture());
     // The work surface only needs the quake copy's 660 x 500; WriteStageFiles(root, 1)
     // replaces it by stage 1's full picture.
     ok = ok && WriteKvb(root / kBackgrd / "bstage001.kvb", 660, 500,
                         [](int32_t x, int32_t y) { return StagePicturePixel555(1, x, y); });
     for (int32_t k = 0; k < 5; ++k)
         ok = ok && WriteSolidKvb(menu / ("ld" + std::to_string(k) + ".kvb"), 640, 480, LoadingPicturePixel555(k));
-    ok = ok && WriteSolidKvb(menu / "ld1bar.kvb", 290, 20, LoadBarPixel555());
+    ok = ok && WriteKvb(menu / "ld1bar.kvb", LoadBarPicture(LoadBarPixel555()));
     ok = ok && WriteKvs(spr / "circle.kvs", CircleSpriteSet());
     // The party group's required sets, and the character sets of the party's first three.
     ok = ok && WriteKvs(spr / "arrow.kvs", FacingArrowSet());
@@ -135,8 +137,7 @@ bool WriteStageFiles(const std::filesystem::path& root, int32_t n) {
     ok = ok && WriteGridFile(folder / (base + ".nfo"), DefaultTranseInfo(def->cols, def->rows));
     if (def->hasBackMap == 1) ok = ok && WriteGridFile(folder / (base + ".tnt"), DefaultBackMap(def->cols, def->rows));
     if (def->noName == 0)
-        ok = ok && WriteSolidKvb(folder / ("stname" + ThreeDigits(n) + ".kvb"), 200, 40,
-                                 static_cast<uint16_t>(n & 31) << 5);
+        ok = ok && WriteKvb(folder / ("stname" + ThreeDigits(n) + ".kvb"), StageNamePicture(n));
     if (def->bgAni != 0) {
         // The animation's own content comes with the background animation; a small picture
         // in its place keeps the file present.

@@ -23,10 +23,11 @@ inline constexpr int32_t kTileFrameHeight = 26;
 inline constexpr int32_t kTileFrameCount = 50;
 
 // Writes the pictures that the stage map's constructor and the stage scene load: the range
-// tiles, the first stage name, the condition strips, the banner, the work surface
-// (".\Tavrenix\Backgrd\bstage001.kvb", 660 x 500 until stage 1's files replace it), the
-// five loading pictures, the loading bar, the selection circles that the battle start loads,
-// the party's facing arrow and shadow, the character sets ch000 to ch002, the battle effects'
+// tiles, the first stage name, the condition panels, the banner and the game-over picture
+// (StagePictures.h), the work surface (".\Tavrenix\Backgrd\bstage001.kvb", 660 x 500 until
+// stage 1's files replace it), the five loading pictures, the loading bar with the game-over
+// menu's highlights, the selection circles that the battle start loads, the party's facing
+// arrow and shadow, the character sets ch000 to ch002, the battle effects'
 // sprite sets, the battle menu's pictures and the character information screen's.
 bool WriteStageSceneFiles(const std::filesystem::path& root);
 
