@@ -47,7 +47,8 @@ protected:
         gRewardsGiven = gUnitsRemoved = 0;
     }
     static void Clear() {
-        gPartyUnitGroup->units.Clear();
+        // Party members own their sprite sets: they leave through RemoveUnit.
+        while (!gPartyUnitGroup->units.Empty()) gPartyUnitGroup->RemoveUnit(gPartyUnitGroup->units.First());
         gAllyUnitGroup->units.Clear();
         gEnemyUnitGroup->units.Clear();
         gBattleCommand = BCMD_NONE;
