@@ -50,12 +50,13 @@ public:
     void InitMagicTile(int32_t x, int32_t y, int32_t n, int32_t area, uint8_t unused);
     void ClearShapeTiles(int32_t x, int32_t y);
     // 1 with the walk in path (path[0] the step into the target) when the last fill reached
-    // the tile; 0 with an empty path otherwise. Marks the walked tiles with DIR_MARK.
+    // the tile; 0 with an empty path otherwise. Marks the walked tiles with DIR_MARK. A walk
+    // longer than 32 steps keeps the 32 nearest the target and sets pathCut.
     int32_t TracePath(int32_t x, int32_t y);
     int8_t PopPathStep();  // the next step, taken from the end; 0 when none is left
     // A script actor's walk: traces to (col, row) and copies the walk into steps (room for
     // 32 codes, target end first) with *stepIndex on its first step, which is returned; 0
-    // when the tile lies outside the fill or the walk is empty.
+    // when the tile lies outside the fill, the walk is empty or it was cut.
     int8_t GivePathSteps(int32_t col, int32_t row, int8_t* steps, int32_t* stepIndex);
     // The same for an ACTORNODE (its goal tile, step buffer and step index), whose walk
     // fields the script actors keep.
@@ -93,6 +94,7 @@ public:
     ByteGrid transeInfo = nullptr;
     int8_t path[32] = {};
     int32_t pathLength = 0;
+    int32_t pathCut = 0;  // 1 when the last trace stopped 32 steps short of the start
     int32_t cols = 0;
     int32_t rows = 0;
     int32_t showRange = 0;

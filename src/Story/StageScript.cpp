@@ -326,18 +326,6 @@ void StageScript::SeekTurn(int32_t stage, int32_t turn) {
     if (gStageMap != nullptr) gStageMap->speedOption = 3;
 }
 
-void StageScript::TakeRoute(int32_t choice) {
-    ScriptBuffer::Free(buffer);
-    if (choice == 1) {
-        buffer = ScriptBuffer::Load(".\\Tavrenix\\Script\\script025-1.sct");
-    } else {
-        buffer = ScriptBuffer::Load(".\\Tavrenix\\Script\\script025-2.sct");
-        gStage = 62;
-        gNextStage = 64;
-    }
-    busy = 0;
-}
-
 void ClearActors() {
     if (gScriptActors == nullptr) return;
     for (ACTORNODE* actor : gScriptActors->actors) gScriptActors->Remove(actor);

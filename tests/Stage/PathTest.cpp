@@ -108,6 +108,34 @@ TEST_F(RangeMapTest, WalkLongerThanTheBufferKeepsTheStepsNearestTheTarget) {
     EXPECT_EQ(c + r, 6);
     EXPECT_EQ(marked, 32);
     EXPECT_EQ(Dir(0, 0), DIR_START);
+    EXPECT_EQ(map.pathCut, 1);  // the caller is told the start was not reached
+}
+
+TEST_F(RangeMapTest, PathCutOnlyPastThirtyTwoStepsAndAnActorRefusesACutWalk) {
+    struct Case {
+        int32_t targetCol, targetRow;
+        int32_t cut;
+    };
+    // From (0, 0): 31, 32 and 33 steps away.
+    for (const Case& c : {Case{19, 12, 0}, Case{19, 13, 0}, Case{19, 14, 1}}) {
+        SCOPED_TRACE(c.targetRow);
+        Open(20, 20);
+        map.InitRangeTile(0, 0, 38);
+        struct {
+            int32_t targetCol, targetRow;
+            int8_t path[32];
+            int32_t pathIndex = -7;
+        } actor{c.targetCol, c.targetRow, {}};
+        const int8_t first = map.GivePath(&actor);
+        EXPECT_EQ(map.pathCut, c.cut);
+        if (c.cut != 0) {
+            EXPECT_EQ(first, DIR_NONE);
+            EXPECT_EQ(actor.pathIndex, -7);  // nothing copied
+        } else {
+            EXPECT_EQ(actor.pathIndex, c.targetCol + c.targetRow - 1);
+            EXPECT_NE(first, DIR_NONE);
+        }
+    }
 }
 
 struct TestActor {

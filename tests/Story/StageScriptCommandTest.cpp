@@ -82,7 +82,7 @@ TEST_F(ScriptTest, SayShowsTheLineOnlyBelowState30) {
         uint8_t marker;
     };
     const Case cases[] = {
-        {"say 0 40 3 2 \"a#\"", SCRIPT_RUN, true, 40, 0},
+        {"say 0 40 3 2 \"a#\"", SCRIPT_RUN, true, 2, 0},  // stored as 40, then drawn in the bottom layout
         {"say 0 41 3 2 \"a#\"", SCRIPT_RUN, true, 2, 'c'},  // the route question, in layout 2
         {"say 0 41 3 2 \"a#\"", SCRIPT_BRANCH_B, false, 0, 'c'},  // the marker is set even when skipped
         {"say 0 2 200 0 \"a#\"", SCRIPT_RUN, false, 0, 0},         // no such speaker
@@ -99,8 +99,15 @@ TEST_F(ScriptTest, SayShowsTheLineOnlyBelowState30) {
         }
         EXPECT_EQ(gDialogueBox->layout, c.layout);
         EXPECT_EQ(gDialogueBox->choiceMarker, c.marker);
-        EXPECT_EQ(script.busy, 0);  // the minimal box closes a shown line at once
+        EXPECT_EQ(script.busy, c.shown ? 1 : 0);  // a shown line holds the script until it closes
         EXPECT_EQ(TraceHas("outside its table"), !c.shown && c.state < SCRIPT_BRANCH_A);
+        if (c.shown) {
+            Frame();
+            EXPECT_EQ(script.busy, 1);
+            gDialogueBox->choiceMarker = 0;  // the route question has tests of its own
+            Frame(16, true);
+            EXPECT_EQ(script.busy, 0);
+        }
         Frame();
         EXPECT_EQ(script.buffer->pos, script.buffer->size);  // nothing holds the script
     }

@@ -115,9 +115,15 @@ TEST_F(ScriptTest, PreBattleArmsOnItsBattleCodeAndStartsOnAClick) {
     EXPECT_EQ(gStageMap->speedOption, 3);
     EXPECT_TRUE(TraceHas(" sequence 2\n"));
 
-    // The checkpoint hands the stage back; a second pre-battle waits for its own code 23.
+    // The checkpoint hands the stage back; its line waits for a click; a second pre-battle
+    // waits for its own code 23.
     script.state = SCRIPT_RUN;
-    ASSERT_TRUE(RunUntil(SCRIPT_PRE_BATTLE, 150));  // after the battle start's blinds
+    // The line opens once the battle start's blinds are over.
+    for (int i = 0; i < 150 && gDialogueBox->active == 0; ++i) Frame();
+    ASSERT_EQ(gDialogueBox->active, 1);
+    Frame(16, true);
+    EXPECT_EQ(gDialogueBox->active, 0);
+    ASSERT_TRUE(RunUntil(SCRIPT_PRE_BATTLE, 5));
     // The code 23 is read once the opening stands still.
     for (int i = 0; i < 400 && script.battleReady == 0; ++i) Frame();
     EXPECT_EQ(script.battleReady, 1);

@@ -8,6 +8,7 @@
 #include "../Stage/StageTestEnv.h"
 #include "Engine/InputState.h"
 #include "SampleData.h"
+#include "SampleStageRun.h"
 #include "Story/StageScript.h"
 #include "Units/AllyUnitGroup.h"
 
@@ -20,10 +21,7 @@ TEST(AllyStage, TheSampleEscortWalksTowardItsGoalInTheAlliedPhaseWhichThenEnds) 
     gNextStage = 2;
     gMouseLeft = gMouseRight = gMouseLeftPrev = gMouseRightPrev = 0;
     gStageScript = new StageScript(1, 0);
-    gFrameDelta = 16;
-    for (int frame = 0; frame < 2000 && !(gStageScript->state == SCRIPT_PRE_BATTLE && gStageScript->battleReady != 0);
-         ++frame)
-        gStageScript->Frame();
+    unittest::RunScriptToArmedBattle();
     ASSERT_EQ(gStageScript->state, SCRIPT_PRE_BATTLE);
     ASSERT_EQ(gAllyUnitGroup->units.Count(), 1u);
     const LPPLNODE escort = gAllyUnitGroup->units.First();

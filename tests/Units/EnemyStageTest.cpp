@@ -8,6 +8,7 @@
 #include "../Stage/StageTestEnv.h"
 #include "Engine/InputState.h"
 #include "SampleData.h"
+#include "SampleStageRun.h"
 #include "Story/StageScript.h"
 #include "Units/EnemyUnitGroup.h"
 
@@ -20,12 +21,9 @@ TEST(EnemyStage, TheSampleStagesEnemiesActInTheirPhaseAndEndIt) {
     gNextStage = 2;
     gMouseLeft = gMouseRight = gMouseLeftPrev = gMouseRightPrev = 0;
     gStageScript = new StageScript(1, 0);
-    gFrameDelta = 16;
-    for (int frame = 0; frame < 2000 && !(gStageScript->state == SCRIPT_PRE_BATTLE && gStageScript->battleReady != 0);
-         ++frame)
-        gStageScript->Frame();
+    unittest::RunScriptToArmedBattle();
     ASSERT_EQ(gStageScript->state, SCRIPT_PRE_BATTLE);
-    ASSERT_EQ(gEnemyUnitGroup->units.Count(), 2u);
+    ASSERT_EQ(gEnemyUnitGroup->units.Count(), 3u);
     gMouseLeft = 1;  // the click that starts the battle
     gStageScript->Frame();
     gMouseLeft = 0;
@@ -42,11 +40,14 @@ TEST(EnemyStage, TheSampleStagesEnemiesActInTheirPhaseAndEndIt) {
     }
     const std::string log = env.Trace();
     EXPECT_EQ(gTurnPhase, PHASE_PARTY_BANNER) << log;
-    // Both enemies walked toward the party, the newest first, then the new turn began.
-    const std::size_t second = log.find("walk enemy 21 ");
-    const std::size_t first = log.find("walk enemy 20 ");
+    // The three enemies walked toward the party, the newest first, then the new turn began.
+    const std::size_t third = log.find("walk enemy 21 ");
+    const std::size_t second = log.find("walk enemy 20 ");
+    const std::size_t first = log.find("walk enemy 23 ");
+    ASSERT_NE(third, std::string::npos) << log;
     ASSERT_NE(second, std::string::npos) << log;
     ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_LT(third, second);
     EXPECT_LT(second, first);
     EXPECT_NE(log.find("unit enemy 20 12 10"), std::string::npos);
     EXPECT_NE(log.find("phase 4 2", first), std::string::npos) << log;

@@ -9,6 +9,7 @@
 #include "ByteWriter.h"
 #include "EffectTree.h"
 #include "StagePictures.h"
+#include "StoryPictures.h"
 #include "UnitSpriteWriter.h"
 #include "Stage/StageDefTable.h"
 
@@ -122,6 +123,7 @@ bool WriteStageSceneFiles(const std::filesystem::path& root) {
     ok = ok && WriteKvb(spr / "shadow.kvb", ShadowPicture());
     for (int type = 0; type <= 2; ++type) ok = ok && WriteCharSprites(root, type);
     ok = ok && WriteBattleEffectFiles(root);
+    ok = ok && WriteDialoguePictures(root);
     return ok && WriteBattleMenuPictures(root) && WriteCharInfoPictures(root);
 }
 
