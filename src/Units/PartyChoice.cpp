@@ -38,3 +38,5 @@ void CancelChoice(PLNODE& unit) {
 }
 
 bool CancelHeld() { return gMouseRight != 0 || IsKeyDown(KEY_ESCAPE) != 0; }
+
+bool ClickOrCancel() { return LeftClicked() || RightClicked() || IsKeyDown(KEY_ESCAPE) != 0; }

@@ -29,3 +29,5 @@ void CancelChoice(PLNODE& unit);
 
 // The cancel of a choice: the right button or Escape down (levels, as the choices read them).
 bool CancelHeld();
+// What the party's update hands to a choice: a left or right click, or Escape held.
+bool ClickOrCancel();
