@@ -1,7 +1,5 @@
 // A confused allied unit's walk and strike: the nearest unit of any side is its target, so it
 // may strike a party member or a fellow allied unit.
-#include <climits>
-
 #include "Stage/StageMap.h"
 #include "Units/AllyUnitGroup.h"
 #include "Units/AttackResolution.h"
@@ -15,37 +13,6 @@
 using namespace unitai;
 
 namespace {
-
-// The nearest of the candidates by Manhattan distance, the earlier on equal distance.
-struct Nearest {
-    int32_t col = 0;
-    int32_t row = 0;
-    int32_t best = INT_MAX;
-    LPENNODE enemy = nullptr;
-    LPPLNODE friendUnit = nullptr;
-
-    void Offer(LPENNODE candidate, bool eligible) {
-        if (eligible && Closer(candidate->col, candidate->row)) {
-            enemy = candidate;
-            friendUnit = nullptr;
-        }
-    }
-    void Offer(LPPLNODE candidate, bool eligible) {
-        if (eligible && Closer(candidate->col, candidate->row)) {
-            friendUnit = candidate;
-            enemy = nullptr;
-        }
-    }
-    bool Closer(int32_t c, int32_t r) {
-        const int32_t d = Manhattan(col, row, c, r);
-        if (d >= best) return false;
-        best = d;
-        return true;
-    }
-    bool Found() const { return enemy != nullptr || friendUnit != nullptr; }
-    int32_t TargetCol() const { return enemy != nullptr ? enemy->col : friendUnit->col; }
-    int32_t TargetRow() const { return enemy != nullptr ? enemy->row : friendUnit->row; }
-};
 
 template <class Fn>
 void ForEachEnemy(Fn visit) {
@@ -64,7 +31,7 @@ void ForEachMember(Fn visit) {
 bool AllyUnitGroup::ConfusedMove(LPPLNODE unit) {
     if (unit == nullptr || gStageMap == nullptr || !CanMelee(unit->type)) return false;
     unit->allyActed = 1;
-    Nearest nearest{unit->col, unit->row};
+    NearestUnit nearest{unit->col, unit->row};
     ForEachEnemy([&](LPENNODE e) { nearest.Offer(e, true); });
     for (LPPLNODE a : units)
         if (a != unit) nearest.Offer(a, !(a->col == unit->col && a->row == unit->row));
@@ -83,7 +50,7 @@ bool AllyUnitGroup::ConfusedAttack(LPPLNODE unit) {
     friendTarget = nullptr;
     if (unit == nullptr || gStageMap == nullptr || !CanMelee(unit->type)) return false;
     gStageMap->InitAttackTile(unit->col, unit->row, unit->type, AdjustedReach(unit->type, 1), 0);
-    Nearest nearest{unit->col, unit->row};
+    NearestUnit nearest{unit->col, unit->row};
     const auto marked = [&](auto* candidate) {
         return Marked(candidate->col, candidate->row) && !OutsideSpearLine(*unit, candidate->col, candidate->row);
     };
@@ -98,7 +65,7 @@ bool AllyUnitGroup::ConfusedAttack(LPPLNODE unit) {
         FacingToward(unit->col, unit->row, nearest.TargetCol(), nearest.TargetRow(), FACING_SLOPE_TILE));
     unit->action = ACTION_AI_ATTACK;
     enemyTarget = nearest.enemy;
-    friendTarget = nearest.friendUnit;
+    friendTarget = nearest.playerSide;
     if (enemyTarget != nullptr) {
         PrepareAttackPlEn(unit, enemyTarget, ATTACK_COMPUTER);
     } else {

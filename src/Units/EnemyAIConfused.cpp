@@ -1,7 +1,4 @@
 // A confused enemy's walk and strike: the nearest unit of any side is its target.
-#include <climits>
-#include <type_traits>
-
 #include "Stage/StageMap.h"
 #include "Units/AttackResolution.h"
 #include "Units/EnemyUnitGroup.h"
@@ -11,41 +8,10 @@
 
 using namespace unitai;
 
-namespace {
-
-// The nearest of the candidates by Manhattan distance, the earlier on equal distance.
-struct Nearest {
-    int32_t col = 0;
-    int32_t row = 0;
-    int32_t best = INT_MAX;
-    LPENNODE enemy = nullptr;
-    LPPLNODE playerSide = nullptr;
-
-    template <class Node>
-    void Offer(Node* candidate, bool marked) {
-        if (!marked) return;
-        const int32_t d = Manhattan(col, row, candidate->col, candidate->row);
-        if (d >= best) return;
-        best = d;
-        if constexpr (std::is_same_v<Node, ENNODE>) {
-            enemy = candidate;
-            playerSide = nullptr;
-        } else {
-            playerSide = candidate;
-            enemy = nullptr;
-        }
-    }
-    bool Found() const { return enemy != nullptr || playerSide != nullptr; }
-    int32_t TargetCol() const { return enemy != nullptr ? enemy->col : playerSide->col; }
-    int32_t TargetRow() const { return enemy != nullptr ? enemy->row : playerSide->row; }
-};
-
-}  // namespace
-
 bool EnemyUnitGroup::ConfusedMove(LPENNODE unit) {
     if (unit == nullptr || gStageMap == nullptr || !CanMelee(unit->type)) return false;
     unit->acted = 1;
-    Nearest nearest{unit->col, unit->row};
+    NearestUnit nearest{unit->col, unit->row};
     for (LPENNODE e : units)
         if (e != unit) nearest.Offer(e, !(e->col == unit->col && e->row == unit->row));
     // Allied units before party members here, the reverse of the strike's order.
@@ -69,7 +35,7 @@ bool EnemyUnitGroup::ConfusedAttack(LPENNODE unit) {
     enemyTarget = nullptr;
     if (unit == nullptr || gStageMap == nullptr || !CanMelee(unit->type)) return false;
     gStageMap->InitAttackTile(unit->col, unit->row, unit->type, AdjustedReach(unit->type, 1), 0);
-    Nearest nearest{unit->col, unit->row};
+    NearestUnit nearest{unit->col, unit->row};
     const auto marked = [&](auto* candidate) {
         return Marked(candidate->col, candidate->row) && !OutsideSpearLine(*unit, candidate->col, candidate->row);
     };

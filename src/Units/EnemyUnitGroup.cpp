@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "BattleUI/BattleMenu.h"
+#include "BattleUI/MagicEffects.h"
 #include "Engine/InputState.h"
 #include "Engine/Random.h"
 #include "Engine/Surface.h"
@@ -192,6 +193,7 @@ void EnemyUnitGroup::DismissUnit(LPENNODE unit) {
         if (gBattleMenu->hoveredEnemy == unit) gBattleMenu->hoveredEnemy = nullptr;
         if (gBattleMenu->clickedEnemy == unit) gBattleMenu->clickedEnemy = nullptr;
     }
+    if (gMagicEffects != nullptr) gMagicEffects->ForgetEnemy(unit);
     RemoveUnit(unit);
 }
 

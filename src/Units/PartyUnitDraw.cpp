@@ -10,11 +10,9 @@
 #include "Engine/InputState.h"
 #include "Engine/Surface.h"
 #include "Stage/DrawQueue.h"
-#include "Stage/StageEnd.h"
 #include "Stage/StageMap.h"
 #include "Stage/StageScene.h"
 #include "Units/CombatAccess.h"
-#include "Units/CombatModifiers.h"
 #include "Units/PartyUnitGroup.h"
 #include "Units/UnitBusy.h"
 #include "Units/UnitMotion.h"
@@ -202,13 +200,8 @@ void PartyUnitGroup::ChooseFacing(PLNODE& u) {
         inputReady = 1;
         u.savedFacing = u.facing;
         selected = nullptr;
-        PickUpTreasure(&u);
-        CheckStageEnd();
-        PoisonTickPl(&u);
+        CloseAction(&u);
         u.acted = 1;
     }
     QueueDraw(MODE_ADDITIVE, ay + 100, ax, ay, direction, arrowSprites);
 }
-
-// Minimal until the special attacks are built: their sprites are not drawn yet.
-void PartyUnitGroup::DrawSkillSprite(LPPLNODE) {}

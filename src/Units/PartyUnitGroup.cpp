@@ -82,18 +82,12 @@ PartyUnitGroup::~PartyUnitGroup() {
     DeleteSurface(shadowPicture);
 }
 
-void PartyUnitGroup::Update() {}
-
 void PartyUnitGroup::StartTurn() {
     for (PLNODE* unit : units) {
         unit->undoCol = unit->col;
         unit->undoRow = unit->row;
         unit->acted = 0;
     }
-}
-
-void PartyUnitGroup::EndPhase() {
-    if (gBattleMenu != nullptr) gBattleMenu->AdvancePhase();
 }
 
 void PartyUnitGroup::ResetTrail(LPPLNODE unit, int32_t on) {

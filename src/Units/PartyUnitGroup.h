@@ -3,7 +3,10 @@
 // commanded, the targets of the current attack, the party's working consumables and the
 // sprite sets the party draws besides its members' own. Members are built, rebuilt and
 // removed in PartyUnitGroup.cpp and PartyMemberRemoval.cpp, the map input is
-// PartyUnitInput.cpp, treasures PartyTreasure.cpp, the drawing PartyUnitDraw.cpp.
+// PartyUnitInput.cpp, treasures PartyTreasure.cpp, the drawing PartyUnitDraw.cpp, the
+// per-frame update PartyUnitUpdate.cpp with its action handlers in PartyUnitActions.cpp,
+// confused members PartyConfused.cpp, the attack and item commands PartyCommands.cpp and the
+// special attacks PartySkills.cpp.
 #include <cstdint>
 
 #include "Engine/CircularList.h"
@@ -19,6 +22,8 @@ public:
     PartyUnitGroup(const PartyUnitGroup&) = delete;
     PartyUnitGroup& operator=(const PartyUnitGroup&) = delete;
 
+    // Once per battle frame: the map input, every member's animation, walk and action, and the
+    // end of the phase once every member is done.
     void Update();
     void Draw();
     void StartTurn();
@@ -42,8 +47,26 @@ public:
     void PickUpTreasure(LPPLNODE unit);
     // Draws a member in a special attack or its casting motion from skillSprites.
     void DrawSkillSprite(LPPLNODE unit);
-    // The end of the party's phase. Minimal for now: the phase advances at once.
+    // The end of the party's phase: the first confused member that has not acted takes its
+    // turn (the others count as having acted); with none left the phase advances.
     void EndPhase();
+
+    // A confused member's turn: a walk toward the nearest unit of any side (1 when one
+    // started), and an attack on the nearest unit in reach (1 when one started).
+    int32_t ConfusedMove(LPPLNODE unit);
+    int32_t ConfusedAttack(LPPLNODE unit);
+
+    // The clicks of a member choosing the enemy of its weapon attack, and the receiver of a
+    // consumable from the bag: 0 when the choice was cancelled, else 1 (taken, or still
+    // choosing).
+    int32_t PickAttackTarget(LPPLNODE unit, uint8_t action);
+    int32_t UseItem(LPPLNODE unit, uint8_t action);
+
+    // Special attacks: the click that chooses the target (0 when cancelled), the sprite set
+    // that plays, and the effects of each frame while it plays.
+    int32_t PickSkillTarget(LPPLNODE unit, uint8_t skill, uint8_t action);
+    void LoadSkillSprite(LPPLNODE unit, uint8_t id);
+    void PerformSkill(LPPLNODE unit, LPENNODE target);
 
     Surface* shadowPicture = nullptr;
     Surface* arrowSprites = nullptr;
@@ -65,6 +88,30 @@ public:
     int32_t arrowRainCount = 0;
 
 private:
+    // What the update does next after a member's action handler.
+    enum class After { Continue, Removed, StopUpdate };
+
+    After StepAction(LPPLNODE unit, uint32_t dt);
+    void StepIdle(PLNODE& unit);
+    void StepWeaponAttack(LPPLNODE unit);
+    void StepCast(LPPLNODE unit);
+    After StepDying(LPPLNODE unit);
+    void StepSkill(LPPLNODE unit);
+    void StepSkillStart(LPPLNODE unit);
+    void StepCastMotion(LPPLNODE unit);
+    After StepChooseTarget(LPPLNODE unit);
+    void StepChooseSpellTarget(LPPLNODE unit);
+    // A walking member has reached the centre of its next tile.
+    void ArriveOnTile(LPPLNODE unit, int32_t oldCol, int32_t oldRow);
+    // The walk is over: idle on its tile, then landing, the confused attack or the command menu.
+    void EndWalk(LPPLNODE unit);
+    // What a confused member or the command menu does once a member stands at its walk's end.
+    void AfterMove(LPPLNODE unit);
+    // The steps that close every finished action: treasure, the stage-end check, poison.
+    void CloseAction(LPPLNODE unit);
+    // The frames of the special attack's sprite set, 0 without one.
+    int32_t SkillFrameCount() const;
+
     // Links a new member by the insertion rule: right after the first member whose type is
     // the nearest 1 to 14 below its own, else at the front.
     void Link(LPPLNODE unit);

@@ -8,22 +8,13 @@
 #include "Stage/StageMap.h"
 #include "Units/CharacterTable.h"
 #include "Units/CombatAccess.h"
+#include "Units/PartyChoice.h"
 #include "Units/PartyUnitGroup.h"
 #include "Units/UnitMotion.h"
 
 namespace {
 
 constexpr int32_t kFlyingRiser = 7;  // walks only after lifting off (ACTION_RISE)
-
-struct MapPoint {
-    int32_t x;
-    int32_t y;
-};
-
-// The battle cursor in map pixels.
-MapPoint CursorPoint() {
-    return {combat::Trunc(gStageMap->cameraX) + gBattleMenu->cursorX, combat::Trunc(gStageMap->cameraY) + gBattleMenu->cursorY};
-}
 
 bool CanBeCommanded(const PLNODE& unit) {
     return unit.status != STATUS_PARALYSIS && unit.status != STATUS_FREEZE && unit.status != STATUS_CONFUSION;
@@ -73,7 +64,7 @@ void PartyUnitGroup::HandleInput() {
         gBattleMenu->clickedAlly = nullptr;
         gBattleMenu->clickedEnemy = nullptr;
     } else if (gMouseLeft != 0 && selected != nullptr && selected->action == ACTION_IDLE) {
-        const MapPoint p = CursorPoint();
+        const MapPoint p = CursorMapPoint();
         const int32_t col = p.x / TILE_WIDTH;
         const int32_t row = p.y / TILE_HEIGHT;
         if (col == selected->col && row == selected->row) {
@@ -92,7 +83,7 @@ void PartyUnitGroup::HandleInput() {
 
 LPPLNODE PartyUnitGroup::UnitUnderCursor(int32_t includeActed) {
     if (gStageMap == nullptr || gBattleMenu == nullptr) return nullptr;
-    const MapPoint p = CursorPoint();
+    const MapPoint p = CursorMapPoint();
     LPPLNODE best = nullptr;
     int64_t bestDistance = 10000;  // a winner must lie nearer than 100 pixels
     for (PLNODE* unit : units) {

@@ -1,9 +1,11 @@
 #pragma once
-// The rules that the enemy AI and its allied twin share to the letter, on either record: HP and
-// MP percentages, distances, the reach of bows and spears, the spear line, the strike-tile
-// search, the skill costs and ranges, and the flight step's choice of tile.
+// The rules that the enemy AI, its allied twin and the confused party members share to the
+// letter, on either record: HP and MP percentages, distances, the nearest unit of any side, the
+// reach of bows and spears, the spear line, the strike-tile search, the skill costs and ranges,
+// and the flight step's choice of tile.
 #include <climits>
 #include <cstdint>
+#include <type_traits>
 
 #include "Stage/StageMap.h"
 #include "Units/CharacterTable.h"
@@ -95,6 +97,35 @@ int32_t FindStrikeTile(Node& unit, int32_t tcol, int32_t trow, int32_t k0, bool 
 // column from column 0 and rows top to bottom, the first on equal distance. False when none.
 bool NearestReachedTile(int32_t col, int32_t row, int32_t unitCol, int32_t unitRow, bool ownTileAllowed,
                         int32_t& foundCol, int32_t& foundRow);
+
+// The nearest of the units offered, of any side, by Manhattan distance from (col, row); only a
+// strictly nearer one replaces the choice, so the first offered wins a tie. An enemy found
+// clears a player-side one and the reverse. `best` may start lower to bound the search.
+struct NearestUnit {
+    int32_t col = 0;
+    int32_t row = 0;
+    int32_t best = INT_MAX;
+    LPENNODE enemy = nullptr;
+    LPPLNODE playerSide = nullptr;
+
+    template <class Node>
+    void Offer(Node* candidate, bool eligible) {
+        if (!eligible) return;
+        const int32_t d = Manhattan(col, row, candidate->col, candidate->row);
+        if (d >= best) return;
+        best = d;
+        if constexpr (std::is_same_v<Node, ENNODE>) {
+            enemy = candidate;
+            playerSide = nullptr;
+        } else {
+            playerSide = candidate;
+            enemy = nullptr;
+        }
+    }
+    bool Found() const { return enemy != nullptr || playerSide != nullptr; }
+    int32_t TargetCol() const { return enemy != nullptr ? enemy->col : playerSide->col; }
+    int32_t TargetRow() const { return enemy != nullptr ? enemy->row : playerSide->row; }
+};
 
 // The MP cost and range of a skill id; an id outside the table reads as a spell that costs more
 // than any MP and reaches nowhere.

@@ -1,5 +1,5 @@
 #pragma once
-// The motion mechanics that the enemy and allied groups share to the letter, on either record
+// The motion mechanics that the unit groups of every side share to the letter, on either record
 // (ENNODE or PLNODE): crossing tiles along the walking velocity, the walk cycle, the shake of a
 // hit reaction, rising and landing, the status icon, turning toward a tile and centring the
 // camera on a unit. Each group keeps its own state machine around them.
@@ -96,26 +96,28 @@ bool StepHitShake(Node& unit, uint32_t dt, int32_t hitSound, int32_t guardAction
     return true;
 }
 
+// Lifts (rising) or lowers a flyer by `step` pixels. True when the top height is passed
+// (height becomes 40) or the ground reached (height 0).
+template <class Node>
+bool StepHeight(Node& unit, double step, bool rising) {
+    if (rising) {
+        unit.height += step;
+        if (unit.height <= UNIT_TOP_HEIGHT) return false;
+        unit.height = UNIT_TOP_HEIGHT;
+    } else {
+        unit.height -= step;
+        if (unit.height >= 0) return false;
+        unit.height = 0;
+    }
+    return true;
+}
+
 // Rising (up) or landing (down) at 0.1 pixels per ms, 0.3 while sped up; the frame loops 0..1.
 // True when the top height is passed (rising, height becomes 40) or the ground reached
 // (landing, height 0).
 template <class Node>
 bool StepLift(Node& unit, uint32_t dt, bool rising) {
-    const double step = (UnitSpeedUpHeld() ? 0.3 : 0.1) * dt;
-    bool done = false;
-    if (rising) {
-        unit.height += step;
-        if (unit.height > UNIT_TOP_HEIGHT) {
-            unit.height = UNIT_TOP_HEIGHT;
-            done = true;
-        }
-    } else {
-        unit.height -= step;
-        if (unit.height < 0) {
-            unit.height = 0;
-            done = true;
-        }
-    }
+    const bool done = StepHeight(unit, (UnitSpeedUpHeld() ? 0.3 : 0.1) * dt, rising);
     if (unit.frame >= 2) unit.frame = 0;
     return done;
 }

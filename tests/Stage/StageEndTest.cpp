@@ -47,9 +47,10 @@ protected:
         gRewardsGiven = gUnitsRemoved = 0;
     }
     static void Clear() {
-        gPartyUnitGroup->units.Clear();
-        gAllyUnitGroup->units.Clear();
-        gEnemyUnitGroup->units.Clear();
+        // Through the groups' removal, which frees what a unit owns.
+        for (LPPLNODE u : gPartyUnitGroup->units) gPartyUnitGroup->RemoveUnit(u);
+        for (LPPLNODE u : gAllyUnitGroup->units) gAllyUnitGroup->RemoveUnit(u);
+        for (LPENNODE u : gEnemyUnitGroup->units) gEnemyUnitGroup->RemoveUnit(u);
         gBattleCommand = BCMD_NONE;
         gScriptBranch = 30;
         gStageBonus = 0;

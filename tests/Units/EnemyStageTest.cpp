@@ -23,7 +23,7 @@ TEST(EnemyStage, TheSampleStagesEnemiesActInTheirPhaseAndEndIt) {
     gStageScript = new StageScript(1, 0);
     unittest::RunScriptToArmedBattle();
     ASSERT_EQ(gStageScript->state, SCRIPT_PRE_BATTLE);
-    ASSERT_EQ(gEnemyUnitGroup->units.Count(), 2u);
+    ASSERT_EQ(gEnemyUnitGroup->units.Count(), 3u);
     gMouseLeft = 1;  // the click that starts the battle
     gStageScript->Frame();
     gMouseLeft = 0;
@@ -40,11 +40,14 @@ TEST(EnemyStage, TheSampleStagesEnemiesActInTheirPhaseAndEndIt) {
     }
     const std::string log = env.Trace();
     EXPECT_EQ(gTurnPhase, PHASE_PARTY_BANNER) << log;
-    // Both enemies walked toward the party, the newest first, then the new turn began.
-    const std::size_t second = log.find("walk enemy 21 ");
-    const std::size_t first = log.find("walk enemy 20 ");
+    // The three enemies walked toward the party, the newest first, then the new turn began.
+    const std::size_t third = log.find("walk enemy 21 ");
+    const std::size_t second = log.find("walk enemy 20 ");
+    const std::size_t first = log.find("walk enemy 23 ");
+    ASSERT_NE(third, std::string::npos) << log;
     ASSERT_NE(second, std::string::npos) << log;
     ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_LT(third, second);
     EXPECT_LT(second, first);
     EXPECT_NE(log.find("unit enemy 20 12 10"), std::string::npos);
     EXPECT_NE(log.find("phase 4 2", first), std::string::npos) << log;

@@ -146,6 +146,7 @@ protected:
     static void Frame(uint32_t dt = 16) {
         gFrameDelta = dt;
         gEnemyUnitGroup->Update();
+        gMagicEffects->Update();
         gBattleEffects->Update();
         gUnitBusy = 0;
         gEnemyUnitGroup->Draw();

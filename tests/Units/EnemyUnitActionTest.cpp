@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EnemyTestEnv.h"
+#include "SpellSheetWriter.h"
 #include "Engine/Surface.h"
 #include "Story/StageScript.h"
 #include "Units/BossTables.h"
@@ -234,6 +235,7 @@ TEST_F(ActionTest, HitReactionsShakeAlongTheAttackersFacingAndEnd) {
 }
 
 TEST_F(ActionTest, ACastRunsTheHandshakeToItsEnd) {
+    ASSERT_TRUE(WriteSpellSheetsOf(env.root(), 5, 3));
     LPENNODE unit = Enemy(4, 4, kWalker);
     gEnemyUnitGroup->current = unit;
     unit->action = ACT_CAST;
@@ -250,8 +252,9 @@ TEST_F(ActionTest, ACastRunsTheHandshakeToItsEnd) {
     gBattleCommand = BCMD_NONE;
     Frame();
     EXPECT_EQ(gBattleEffects->castState, CAST_SPELL);
-    Frame();
-    EXPECT_EQ(gBattleEffects->castState, CAST_IDLE);
+    EXPECT_EQ(gMagicEffects->idle, 0);  // the spell plays
+    EXPECT_GT(RunUntil([] { return gBattleEffects->castState == CAST_IDLE; }), 0);
+    EXPECT_EQ(gMagicEffects->idle, 1);
     EXPECT_EQ(unit->action, ACT_IDLE);
     EXPECT_EQ(gEnemyUnitGroup->current, nullptr);
 }
