@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BattleMenuPictures.h"
+#include "CharInfoPictures.h"
 #include "ByteWriter.h"
 #include "EffectTree.h"
 #include "StagePictures.h"
@@ -123,7 +124,7 @@ bool WriteStageSceneFiles(const std::filesystem::path& root) {
     for (int type = 0; type <= 2; ++type) ok = ok && WriteCharSprites(root, type);
     ok = ok && WriteBattleEffectFiles(root);
     ok = ok && WriteDialoguePictures(root);
-    return ok && WriteBattleMenuPictures(root);
+    return ok && WriteBattleMenuPictures(root) && WriteCharInfoPictures(root);
 }
 
 bool WriteStageFiles(const std::filesystem::path& root, int32_t n) {
