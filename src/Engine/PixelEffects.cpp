@@ -116,6 +116,15 @@ WIDE void AdditiveRowWide(uint8_t* d, const uint8_t* s, int32_t w) {
 }
 
 template <bool Is555>
+WIDE void FadeRowWide(uint8_t* d, const uint8_t* s, int32_t w, int16_t level) {
+    const W l = _mm512_set1_epi16(level);
+    WidePieces(d, w, [&](int32_t i, int32_t n) PV_WIDE_BODY {
+        const __mmask32 m = LaneMask(n);
+        _mm512_mask_storeu_epi16(d + 2 * i, m, FadeWide<Is555>(_mm512_maskz_loadu_epi16(m, s + 2 * i), l));
+    });
+}
+
+template <bool Is555>
 WIDE void CrossFadeRowWide(uint8_t* d, const uint8_t* p, const uint8_t* b, int32_t w, int16_t level) {
     const W a = _mm512_set1_epi16(level);
     WidePieces(d, w, [&](int32_t i, int32_t n) PV_WIDE_BODY {
@@ -383,6 +392,14 @@ int FadeKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc
     // the lanes compute as (y + (y >> 8) + 1) >> 8 (exact below 65280); that makes the
     // one-entry cache of repeated pixels unnecessary.
     const uint16_t l = static_cast<uint16_t>(level);
+#if defined(__x86_64__) || defined(__i386__)
+    if (WithWideLayout([&](auto is555) {
+            for (int32_t j = 0; j < h; ++j)
+                FadeRowWide<decltype(is555)::value>(PixelAt(dst, dx, dy + j), PixelAt(src, sx, sy + j), w,
+                                                    static_cast<int16_t>(l));
+        }))
+        return 1;
+#endif
     WithCanvasFormat([&](auto format) {
         RunVectorised([&]() PV_BODY {
             const auto c = format;

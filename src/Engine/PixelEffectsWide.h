@@ -59,6 +59,26 @@ WIDE inline W AddWide(W s, W d) {
         return _mm512_or_si512(_mm512_or_si512(AddField<0xF800>(s, d), AddField<0x07E0>(s, d)), AddField<0x001F>(s, d));
 }
 
+// floor(v x level / 255 + 1/2) of the field's value v, as (y + (y >> 8) + 1) >> 8 with
+// y = v x level + 127 (exact below 65280), put back in place.
+template <uint16_t Mask, int Shift>
+WIDE inline W FadeField(W s, W level) {
+    const W v = _mm512_srli_epi16(_mm512_and_si512(s, _mm512_set1_epi16(static_cast<int16_t>(Mask))), Shift);
+    const W y = _mm512_add_epi16(_mm512_mullo_epi16(v, level), _mm512_set1_epi16(127));
+    const W r = _mm512_srli_epi16(_mm512_add_epi16(_mm512_add_epi16(y, _mm512_srli_epi16(y, 8)), _mm512_set1_epi16(1)), 8);
+    return _mm512_slli_epi16(r, Shift);
+}
+
+template <bool Is555>
+WIDE inline W FadeWide(W s, W level) {
+    if constexpr (Is555)
+        return _mm512_or_si512(_mm512_or_si512(FadeField<0x7C00, 10>(s, level), FadeField<0x03E0, 5>(s, level)),
+                               FadeField<0x001F, 0>(s, level));
+    else
+        return _mm512_or_si512(_mm512_or_si512(FadeField<0xF800, 11>(s, level), FadeField<0x07E0, 5>(s, level)),
+                               FadeField<0x001F, 0>(s, level));
+}
+
 // The first n of 32 lanes.
 WIDE inline __mmask32 LaneMask(int32_t n) { return n >= 32 ? ~__mmask32{0} : (__mmask32{1} << n) - 1; }
 
