@@ -181,10 +181,16 @@ private:
     void OpenSaveLoadBox(int8_t state);
     // F6 and the system menu's character screen: BCMD_CHAR_INFO only when the screen opened.
     int8_t OpenCharInfo();
+    // The quit and restart boxes: Yes sets the game mode, No closes the box.
+    void RunYesNoBox(Surface* picture, int32_t yesMode);
     void DrawStrip(Surface* strips, int32_t x, int32_t y, int32_t row, int32_t width, bool lit);
 
     uint32_t functionKeysDown_ = 0;  // the levels seen by the previous frame
 };
+
+// The pixels of a card's HP or MP bar, 100 for a full one: truncate(value / maximum * 100),
+// kept within 0..100; none for a maximum of 0 or less.
+int32_t BarWidth(int32_t value, int32_t maximum);
 
 extern BattleMenu* gBattleMenu;
 extern PopupGrowth gPopupGrowth;
@@ -192,3 +198,10 @@ extern PopupGrowth gPopupGrowth;
 // skill or item list, for the hover sound; 0 none.
 extern int32_t gLastPopupRow;
 extern int32_t gLastListRow;
+// The hovered button of the open system box (quit and restart: 1 Yes, 2 No; options: the
+// region), for the hover sound; 0 none.
+extern int32_t gBoxHover;
+// The whole-map overview's dot phase (0..8), its frame's brightness and whether that rises.
+extern double gOverviewPhase;
+extern double gOverviewBrightness;
+extern int32_t gOverviewRising;

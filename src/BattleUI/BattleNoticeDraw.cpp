@@ -20,8 +20,6 @@ constexpr PlatRect kItemPanel = {0, 71, 224, 141};
 constexpr PlatRect kGoldPanel = {0, 141, 224, 187};
 constexpr int32_t kDigitLeft = 119, kDigitTop = 187, kDigitWidth = 10, kDigitHeight = 12;
 constexpr int32_t kBarLeft = 0, kBarTop = 233, kBarBottom = 243, kBarWidth = 150;
-constexpr int32_t kIconSize = 34;
-constexpr int32_t kIconsPerRow = 18;
 constexpr int32_t kGoldDigits = 6;
 constexpr int32_t kLevelUpIcon = 43;
 
@@ -52,11 +50,7 @@ void DrawGold(Surface* picture, int32_t value, int32_t y) {
 // The item's icon from the character screen's sheet (skipped while it has none) and its name.
 void DrawItem(int32_t item, int32_t iconX, int32_t iconY, int32_t nameX, int32_t nameY) {
     if (item < 0 || item >= ITEM_COUNT) return;
-    Surface* icons = gCharInfoScreen != nullptr ? gCharInfoScreen->itemIconSheet : nullptr;
-    if (icons != nullptr) {
-        const int32_t left = item % kIconsPerRow * kIconSize, top = item / kIconsPerRow * kIconSize;
-        icons->DrawRect(iconX, iconY, PlatRect{left, top, left + kIconSize, top + kIconSize}, BLTFAST_WAIT);
-    }
+    if (Surface* icons = ItemIconSheet()) icons->DrawRect(iconX, iconY, ItemIconCell(item), BLTFAST_WAIT);
     if (ItemTable[item].name != nullptr) DrawString(nameX, nameY, ItemTable[item].name, 0);
 }
 

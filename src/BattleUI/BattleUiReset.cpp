@@ -7,5 +7,5 @@
 void ResetBattleUiStageState() {
     gSpellWaves = SpellWaves{0, 0, 0};
     gPopupGrowth = {};
-    gInfoBlinkTimer = 0;
+    gInfoTimer = 0;
 }

@@ -10,6 +10,7 @@
 #include "Engine/PixelEffects.h"
 #include "Engine/PixelEffectsLock.h"
 #include "Engine/PixelEffectsVector.h"
+#include "Engine/PixelEffectsWide.h"
 
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -365,12 +366,46 @@ static bool LockBothOrReport(VideoSurface* first, SurfaceDesc* firstDesc, const 
     return true;
 }
 
+namespace {
+
+#if defined(__x86_64__) || defined(__i386__)
+// Doubling limited to the channel's largest value is the additive rule of a pixel with itself.
+template <bool Is555>
+[[gnu::target("avx512f,avx512bw")]] void BrightenRowWide(uint8_t* d, const uint8_t* s, int32_t w) {
+    using namespace pixelwide;
+    WidePieces(d, w, [&](int32_t i, int32_t n) PV_WIDE_BODY {
+        const __mmask32 m = LaneMask(n);
+        const W sv = _mm512_maskz_loadu_epi16(m, s + 2 * i);
+        _mm512_mask_storeu_epi16(d + 2 * i, m & _mm512_test_epi16_mask(sv, sv), AddWide<Is555>(sv, sv));
+    });
+}
+
+// The 512-bit brighten for the display's layout; false where there is none.
+bool BrightenWide(const SurfaceDesc& d, const SurfaceDesc& s, PlatRect dstRect, PlatRect srcRect, int32_t w, int32_t h) {
+    if (!VectorUnitsAvx512()) return false;
+    const int layout = pixelwide::WideLayout(gPixelFormat.redMask, gPixelFormat.greenMask, gPixelFormat.blueMask);
+    if (layout < 0) return false;
+    for (int32_t j = 0; j < h; ++j) {
+        uint8_t* dr = PixelAt(d, dstRect.left, dstRect.top + j);
+        const uint8_t* sr = PixelAt(s, srcRect.left, srcRect.top + j);
+        if (layout == 1) BrightenRowWide<true>(dr, sr, w);
+        else BrightenRowWide<false>(dr, sr, w);
+    }
+    return true;
+}
+#else
+bool BrightenWide(const SurfaceDesc&, const SurfaceDesc&, PlatRect, PlatRect, int32_t, int32_t) { return false; }
+#endif
+
+}  // namespace
+
 void BrightenBlt(PlatRect dstRect, PlatRect srcRect, VideoSurface* transimage, VideoSurface* dst) {
     if (!RestoreIfLost(transimage) || !RestoreIfLost(dst)) return;
     SurfaceDesc d, s;
     if (!LockBothOrReport(dst, &d, "lpBuffer->Lock() failed.", transimage, &s, "transimage->Lock() failed.")) return;
     const int32_t w = dstRect.right - dstRect.left, h = dstRect.bottom - dstRect.top;
-    if (BlockInside(d, dstRect.left, dstRect.top, w, h) && BlockInside(s, srcRect.left, srcRect.top, w, h)) {
+    if (BlockInside(d, dstRect.left, dstRect.top, w, h) && BlockInside(s, srcRect.left, srcRect.top, w, h) &&
+        !BrightenWide(d, s, dstRect, srcRect, w, h)) {
         WithDisplayFormat([&](auto format) {
             RunVectorised([&]() PV_BODY {
                 const auto c = format;

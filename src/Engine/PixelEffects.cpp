@@ -6,15 +6,12 @@
 #include <new>
 #include <type_traits>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
 #include "Engine/BlendKernels.h"
 #include "Engine/Display.h"
 #include "Engine/FatalError.h"
 #include "Engine/FrameClock.h"
 #include "Engine/PixelEffectsVector.h"
+#include "Engine/PixelEffectsWide.h"
 #include "Engine/Surface.h"
 
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -75,50 +72,21 @@ inline const int8_t* MaskRow(const SceneryMask& mask, int32_t y) {
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// ---- The blend in 512-bit lanes, where the processor has AVX-512 BW ------------------------
-// D + floor((S - D) a / 256) per channel, on the channel fields in place: (S - D) x 256 comes
-// from the fields by one shift each, and the high half of its product with a (0..256) is the
-// floored quotient exactly (the product stays within +-16128 x 256). The formats whose
-// channels lie as RGB 565 (BGR 565 too) or RGB 555; others take the generic loops.
+// ---- The 512-bit forms, where the processor has AVX-512 BW ---------------------------------
 #define WIDE [[gnu::target("avx512f,avx512bw")]]
-using W = __m512i;
+using namespace pixelwide;
 
-template <uint16_t Mask, int Shift>
-WIDE inline W BlendField(W s, W d, W a) {
-    const W mask = _mm512_set1_epi16(static_cast<int16_t>(Mask));
-    const W sm = _mm512_and_si512(s, mask), dm = _mm512_and_si512(d, mask);
-    W diff;
-    if constexpr (Shift >= 8)
-        diff = _mm512_sub_epi16(_mm512_srli_epi16(sm, Shift - 8), _mm512_srli_epi16(dm, Shift - 8));
-    else
-        diff = _mm512_slli_epi16(_mm512_sub_epi16(sm, dm), 8 - Shift);
-    return _mm512_add_epi16(dm, _mm512_slli_epi16(_mm512_mulhi_epi16(diff, a), Shift));
-}
-
-template <bool Is555>
-WIDE inline W BlendWide(W s, W d, W a) {
-    if constexpr (Is555)
-        return _mm512_or_si512(_mm512_or_si512(BlendField<0x7C00, 10>(s, d, a), BlendField<0x03E0, 5>(s, d, a)),
-                               BlendField<0x001F, 0>(s, d, a));
-    else
-        return _mm512_or_si512(_mm512_or_si512(BlendField<0xF800, 11>(s, d, a), BlendField<0x07E0, 5>(s, d, a)),
-                               BlendField<0x001F, 0>(s, d, a));
-}
-
-// Calls fn<Is555>() for the two layouts, false for any other.
+// Calls fn with std::bool_constant<the layout is RGB 555> for the canvas's layout; false for a
+// layout without 512-bit forms or a processor without them.
 template <typename Fn>
 bool WithWideLayout(const Fn& fn) {
     if (!VectorUnitsAvx512()) return false;
-    const bool rgb565 = gRedMask == 0xF800 && gGreenMask == 0x07E0 && gBlueMask == 0x001F;
-    const bool bgr565 = gRedMask == 0x001F && gGreenMask == 0x07E0 && gBlueMask == 0xF800;
-    const bool rgb555 = gRedMask == 0x7C00 && gGreenMask == 0x03E0 && gBlueMask == 0x001F;
-    if (rgb565 || bgr565) fn(std::false_type{});
-    else if (rgb555) fn(std::true_type{});
+    const int layout = WideLayout(gRedMask, gGreenMask, gBlueMask);
+    if (layout == 0) fn(std::false_type{});
+    else if (layout == 1) fn(std::true_type{});
     else return false;
     return true;
 }
-
-WIDE inline __mmask32 LaneMask(int32_t n) { return n >= 32 ? ~__mmask32{0} : (__mmask32{1} << n) - 1; }
 
 // One row of the masked blend; cells null: no scenery in front anywhere on the row.
 template <bool Is555>
@@ -135,6 +103,24 @@ WIDE void MaskedRowWide(uint8_t* d, const uint8_t* s, const int8_t* cells, int32
         }
         const W out = _mm512_mask_mov_epi16(sv, behind, BlendWide<Is555>(sv, dv, a));
         _mm512_mask_storeu_epi16(d + 2 * i, m & _mm512_test_epi16_mask(sv, sv), out);  // black leaves d
+    });
+}
+
+template <bool Is555>
+WIDE void AdditiveRowWide(uint8_t* d, const uint8_t* s, int32_t w) {
+    WidePieces(d, w, [&](int32_t i, int32_t n) PV_WIDE_BODY {
+        const __mmask32 m = LaneMask(n);
+        const W sv = _mm512_maskz_loadu_epi16(m, s + 2 * i), dv = _mm512_maskz_loadu_epi16(m, d + 2 * i);
+        _mm512_mask_storeu_epi16(d + 2 * i, m & _mm512_test_epi16_mask(sv, sv), AddWide<Is555>(sv, dv));
+    });
+}
+
+template <bool Is555>
+WIDE void FadeRowWide(uint8_t* d, const uint8_t* s, int32_t w, int16_t level) {
+    const W l = _mm512_set1_epi16(level);
+    WidePieces(d, w, [&](int32_t i, int32_t n) PV_WIDE_BODY {
+        const __mmask32 m = LaneMask(n);
+        _mm512_mask_storeu_epi16(d + 2 * i, m, FadeWide<Is555>(_mm512_maskz_loadu_epi16(m, s + 2 * i), l));
     });
 }
 
@@ -363,6 +349,13 @@ int InitBlending() {
 int AdditiveKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc& src, int32_t sx, int32_t sy,
                    int32_t w, int32_t h) {
     if (w == 0 || h == 0) return 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (WithWideLayout([&](auto is555) {
+            for (int32_t j = 0; j < h; ++j)
+                AdditiveRowWide<decltype(is555)::value>(PixelAt(dst, dx, dy + j), PixelAt(src, sx, sy + j), w);
+        }))
+        return 1;
+#endif
     WithCanvasFormat([&](auto format) {
         RunVectorised([&]() PV_BODY {
             const auto c = format;
@@ -399,6 +392,14 @@ int FadeKernel(const SurfaceDesc& dst, int32_t dx, int32_t dy, const SurfaceDesc
     // the lanes compute as (y + (y >> 8) + 1) >> 8 (exact below 65280); that makes the
     // one-entry cache of repeated pixels unnecessary.
     const uint16_t l = static_cast<uint16_t>(level);
+#if defined(__x86_64__) || defined(__i386__)
+    if (WithWideLayout([&](auto is555) {
+            for (int32_t j = 0; j < h; ++j)
+                FadeRowWide<decltype(is555)::value>(PixelAt(dst, dx, dy + j), PixelAt(src, sx, sy + j), w,
+                                                    static_cast<int16_t>(l));
+        }))
+        return 1;
+#endif
     WithCanvasFormat([&](auto format) {
         RunVectorised([&]() PV_BODY {
             const auto c = format;

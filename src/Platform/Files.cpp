@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -150,5 +152,34 @@ bool PlatReadRegularFile(const std::string& path, std::size_t maxBytes, std::str
     }
     ::close(fd);
     if (!ok) text.clear();
+    return ok;
+}
+
+namespace {
+std::size_t gWriteFailAfter = SIZE_MAX;
+}
+
+void PlatFailWritesAfter(std::size_t bytes) { gWriteFailAfter = bytes; }
+
+bool PlatReplaceFile(const std::string& gamePath, const std::vector<uint8_t>& bytes) {
+    const std::string target = PlatResolveWritePath(gamePath);
+    std::string temp = target + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    FILE* f = ::fdopen(fd, "wb");
+    if (f == nullptr) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    const std::size_t allowed = std::min(bytes.size(), gWriteFailAfter);
+    bool ok = std::fwrite(bytes.data(), 1, allowed, f) == allowed && allowed == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = ::fsync(::fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    // mkstemp creates the file for its owner only; a save is an ordinary file.
+    ok = ok && ::chmod(temp.c_str(), 0644) == 0;
+    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
     return ok;
 }

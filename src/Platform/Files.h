@@ -25,3 +25,10 @@ bool PlatReadWholeFile(const std::string& gamePath, std::vector<uint8_t>& bytes)
 // *missing set when there is no such file.
 bool PlatReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& text, std::string& error,
                          bool* missing = nullptr);
+
+// Writes the file through a temporary file in the same folder, every write, the flush and the
+// close checked, then renamed over the target: on any failure the old file stays as it was and
+// the temporary file is removed. False on failure.
+bool PlatReplaceFile(const std::string& gamePath, const std::vector<uint8_t>& bytes);
+// Tests: makes PlatReplaceFile's writes fail once this many bytes are written (SIZE_MAX: never).
+void PlatFailWritesAfter(std::size_t bytes);

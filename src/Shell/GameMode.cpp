@@ -5,6 +5,7 @@
 #include "BattleUI/BattleEffects.h"
 #include "BattleUI/BattleMenu.h"
 #include "Engine/Display.h"
+#include "Engine/FatalError.h"
 #include "Engine/FrameClock.h"
 #include "Engine/Movie.h"
 #include "Engine/Treasure.h"
@@ -19,6 +20,7 @@
 #include "Stage/StageReset.h"
 #include "Story/EndingScene.h"
 #include "Story/Market.h"
+#include "Story/SaveFile.h"
 #include "Story/SaveLoadScreen.h"
 #include "Story/StageScript.h"
 #include "Story/TitleMenu.h"
@@ -100,11 +102,22 @@ void NextStage() {
 }
 
 void LoadGame() {
+    // The whole file is read and checked before the running stage is torn down: a damaged
+    // save shows its failure and leaves the game as it was.
+    SaveData save;
+    int failure = ReadSaveSlot(gSaveSlot, save);
+    if (failure != SAVE_OK && failure != SAVE_FAIL_NO_FILE) {
+        FatalError(SaveFailureMessage(failure).c_str());
+        gGameMode = gStageScript != nullptr ? MODE_STAGE : MODE_TITLE;
+        return;
+    }
     DeleteScene(gStageScript);
     ResetStageGlobals();
     StopMusic();
-    const SaveSlotHeader slot =
-        gSaveSlot >= 0 && gSaveSlot < SAVE_SLOT_COUNT ? gSaveSlots[gSaveSlot] : SaveSlotHeader{};
+    // A missing file builds the slot's stage and loads nothing.
+    const SaveSlotHeader slot = failure == SAVE_OK                                 ? save.header
+                                : gSaveSlot >= 0 && gSaveSlot < SAVE_SLOT_COUNT ? gSaveSlots[gSaveSlot]
+                                                                                : SaveSlotHeader{};
     gStage = slot.stage;
     gRouteChoice = slot.routeChoice;
     gNextStage = FindNextStage(gStage);
@@ -113,7 +126,11 @@ void LoadGame() {
     if (gBattleMenu != nullptr) gBattleMenu->turn = slot.turn;
     DeleteSaveLoadScreen(gSaveLoadScreen);
     gSaveLoadScreen = new SaveLoadScreen;
-    gSaveLoadScreen->LoadGame(gSaveSlot);
+    if (failure == SAVE_OK) {
+        // The units are checked against the new stage's map before anything is applied.
+        failure = ApplySaveToStage(save, gSaveSlot);
+        if (failure != SAVE_OK) FatalError(SaveFailureMessage(failure).c_str());
+    }
     if (gBattleEffects != nullptr) ReplaySavedCorpses(*gBattleEffects);
     gBattleCommand = BCMD_NONE;
     gStageOverride = 0;

@@ -35,11 +35,16 @@ void QueueBuffIcons(const PLNODE& unit, int32_t sx, int32_t sy) {
     }
 }
 
-void QueueStatusIcon(int32_t status, double iconFrame, int32_t x, int32_t y) {
-    if (status < 1 || status > 4) return;
-    if (gBattleEffects == nullptr || gBattleEffects->emotionSet == nullptr) return;
+int32_t StatusIconFrame(int32_t status, double iconFrame) {
+    if (status < 1 || status > 4) return -1;
     const int32_t frame = static_cast<int32_t>(iconFrame) + 10 + 6 * status;
-    if (frame < 16 || frame > 39) return;
+    return frame < 16 || frame > 39 ? -1 : frame;
+}
+
+void QueueStatusIcon(int32_t status, double iconFrame, int32_t x, int32_t y) {
+    if (gBattleEffects == nullptr || gBattleEffects->emotionSet == nullptr) return;
+    const int32_t frame = StatusIconFrame(status, iconFrame);
+    if (frame < 0) return;
     QueueDraw(0, y + 50, x, y, static_cast<uint32_t>(frame), gBattleEffects->emotionSet);
 }
 

@@ -16,6 +16,10 @@ int32_t BarCut(int32_t value, int32_t maximum);
 void QueueUnitBars(int32_t sx, int32_t sy, int32_t hp, int32_t maxHp, int32_t mp, int32_t maxMp,
                    int32_t markerFrame);
 
+// The frame of status 1..4's icon (16, 22, 28, 34 + the icon's animation frame), or -1 when
+// the status has none or the frame leaves 16..39.
+int32_t StatusIconFrame(int32_t status, double iconFrame);
+
 // One countdown icon per active buff of the unit (pairs 0..4, expiry not 0): frame base + 3 -
 // (expiry - turn), bases 66, 69, 72, 75, 78, at the feet point, depth 800.
 void QueueBuffIcons(const PLNODE& unit, int32_t sx, int32_t sy);

@@ -33,7 +33,7 @@ TEST(StageReset, ResetsTheStageStartGlobalsAndNothingElse) {
     gUnitBusy = 1;
     gSpellWaves = SpellWaves{1, 2, 3};
     gPopupGrowth = {5.5, 10, 20, 1};
-    gInfoBlinkTimer = 700;
+    gInfoTimer = 700;
     gScriptBranch = 31;
     // Kept across the reset: the campaign, the options and the running battle state.
     gStage = 12;
@@ -55,7 +55,7 @@ TEST(StageReset, ResetsTheStageStartGlobalsAndNothingElse) {
     EXPECT_EQ(gSpellWaves.sinceLast + gSpellWaves.untilNext + gSpellWaves.count, 0);
     EXPECT_EQ(gPopupGrowth.width, 0.0);
     EXPECT_EQ(gPopupGrowth.opening, 0);
-    EXPECT_EQ(gInfoBlinkTimer, 0);
+    EXPECT_EQ(gInfoTimer, 0);
     EXPECT_EQ(gScriptBranch, 30);
     EXPECT_EQ(gStage, 12);
     EXPECT_EQ(gLastTick, 777u);

@@ -116,7 +116,10 @@ TEST_P(StageSceneTest, CharacterScreenTakesTheWholeFrame) {
     gStageMap->speedOption = 1;
     PlatFill(lpBuffer, nullptr, 0x0421);
     RunStageFrame();
-    EXPECT_EQ(At(lpPrimary, 100, 100), 0x0421);
+    // The screen's back picture covers the canvas.
+    ASSERT_NE(gCharInfoScreen->backPicture->GetSurface(), nullptr);
+    EXPECT_EQ(At(lpPrimary, 100, 100), At(gCharInfoScreen->backPicture->GetSurface(), 100, 100));
+    EXPECT_NE(At(lpPrimary, 100, 100), 0x0421);
     EXPECT_DOUBLE_EQ(gStageMap->glideSpeed, 0.75);  // the battle frame did not run
 }
 

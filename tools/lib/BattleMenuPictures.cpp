@@ -47,6 +47,7 @@ const char* GlyphRows(char c) {
     case 'Z': return "111001010100111";
     case '+': return "000010111010000";
     case '-': return "000000111000000";
+    case '/': return "001001010100100";
     default: return "000000000000000";
     }
 }

@@ -257,10 +257,44 @@ bool WriteEndingPictures(const fs::path& menu) {
     return ok && WriteKvb(menu / "fin.kvb", fin);
 }
 
+// The save/load screen: the panel with seven row frames, the title strips of the two kinds,
+// the row highlights, the Yes/No boxes and their highlighted words.
+bool WriteSaveScreenPictures(const fs::path& spr) {
+    KvbPicture scr = Keyed(362, 290);
+    PaintRect(scr, 4, 4, 358, 286, kWood);
+    PaintFrame(scr, 4, 4, 358, 286, 3, kGold);
+    for (int r = 0; r < 7; ++r) PaintFrame(scr, 40, 40 + 31 * r, 318, 66 + 31 * r, 1, kWoodDark);
+    bool ok = WriteKvb(spr / "save-scr.kvb", scr);
+    KvbPicture title = Keyed(353, 48);
+    for (int k = 0; k < 2; ++k) {
+        PaintRect(title, 1 + 176 * k, 4, 177 + 176 * k, 44, kParchment);
+        PaintRect(title, 30 + 176 * k, 18, 150 + 176 * k, 30, k == 0 ? kInk : Rgb555(4, 8, 16));
+    }
+    ok = ok && WriteKvb(spr / "save.kvb", title);
+    KvbPicture bar(276, 25 * 7, kBlack);
+    for (int r = 0; r < 7; ++r) PaintRect(bar, 0, 25 * r + 2, 276, 25 * r + 23, Rgb555(10 + r, 6, 2));
+    ok = ok && WriteKvb(spr / "savebar.kvb", bar);
+    KvbPicture box = Keyed(373, 88);
+    for (int k = 0; k < 2; ++k) {
+        PaintRect(box, 1 + 186 * k, 0, 187 + 186 * k, 88, kParchment);
+        PaintFrame(box, 1 + 186 * k, 0, 187 + 186 * k, 88, 2, kGold);
+        PaintRect(box, 53 + 186 * k, 51, 103 + 186 * k, 67, kWood);   // Yes
+        PaintRect(box, 123 + 186 * k, 51, 173 + 186 * k, 67, kWood);  // No
+    }
+    ok = ok && WriteKvb(spr / "slbox.kvb", box);
+    KvbPicture words(100, 32, kWoodDark);
+    for (int k = 0; k < 2; ++k) {
+        PaintRect(words, 50 * k + 6, 3, 50 * k + 44, 13, kGold);
+        PaintRect(words, 50 * k + 6, 19, 50 * k + 44, 29, kWhite);
+    }
+    return ok && WriteKvb(spr / "savetext.kvb", words);
+}
+
 }  // namespace
+
 
 bool WriteSamplePictures(const std::filesystem::path& root) {
     const fs::path menu = root / "Common/Menu";
     return WriteTitlePictures(menu) && WriteWorldMapPictures(root) && WriteMarketPictures(root) &&
-           WriteEndingPictures(menu);
+           WriteEndingPictures(menu) && WriteSaveScreenPictures(root / "Common/Spr");
 }

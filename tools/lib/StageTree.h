@@ -28,7 +28,8 @@ inline constexpr int32_t kTileFrameCount = 50;
 // stage 1's files replace it), the five loading pictures, the loading bar with the game-over
 // menu's highlights, the selection circles that the battle start loads, the party's facing
 // arrow and shadow, the character sets ch000 to ch002, the battle effects'
-// sprite sets, the dialogue box's pictures with its portraits and the battle menu's pictures.
+// sprite sets, the dialogue box's pictures with its portraits, the battle menu's pictures and
+// the character information screen's.
 bool WriteStageSceneFiles(const std::filesystem::path& root);
 
 // The grids a stage gets by default: terrain 1 everywhere but a wall in the last tile, and
