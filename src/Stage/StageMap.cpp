@@ -190,6 +190,3 @@ void StageMap::LoadStage(int32_t n) {
     }
     PlatTrace("stage %d", n);
 }
-
-// Minimal until the background animation is built: nothing runs over the picture.
-void StageMap::DrawBgAnimation() {}

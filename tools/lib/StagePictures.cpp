@@ -1,5 +1,9 @@
 #include "StagePictures.h"
 
+#include <algorithm>
+
+#include "PicturePainter.h"
+
 namespace {
 
 void Fill(KvbPicture& p, int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour) {
@@ -61,5 +65,35 @@ KvbPicture GameOverPicture() {
     const int32_t plates[4][2] = {{11, 39}, {57, 84}, {103, 131}, {148, 178}};
     for (const auto& at : plates) Fill(p, at[0] + 6, at[1] + 6, at[0] + 165, at[1] + 36, Rgb555(14, 3, 3));
     Fill(p, 200, 300, 440, 340, Rgb555(20, 2, 2));  // the words' plate
+    return p;
+}
+
+KvbPicture TorchAnimationPicture() {
+    KvbPicture p(175, 26, 0);
+    for (int32_t f = 0; f < 5; ++f) {
+        const int32_t left = f * 35;
+        const int32_t flameTop = 16 - 3 * f;
+        PaintRect(p, left + 14, flameTop, left + 21, 24, Rgb555(10 + 4 * f, 6 + 2 * f, 1));
+        PaintDisc(p, left + 17, flameTop + 2, 3 + f / 2, Rgb555(12 + 4 * f, 10 + 3 * f, 2 + f));
+    }
+    return p;
+}
+
+KvbPicture WaterfallAnimationPicture() {
+    KvbPicture p(630, 329, Rgb555(2, 6, 12));
+    for (int32_t f = 0; f < 10; ++f) {
+        const int32_t left = 126 * (f % 5);
+        const int32_t top = 137 * (f / 5);
+        PaintRect(p, left + 24, top, left + 102, top + 137, Rgb555(6, 14, 24));
+        for (int32_t band = 0; band < 5; ++band) {
+            const int32_t y = top + (band * 28 + f * 3) % 137;
+            PaintRect(p, left + 30, y, left + 96, std::min(y + 6, top + 137), Rgb555(20, 26, 31));
+        }
+    }
+    for (int32_t f = 0; f < 7; ++f) {
+        const int32_t left = 90 * f;
+        PaintRect(p, left, 274, left + 90, 329, Rgb555(4, 10, 20));
+        PaintFrame(p, left + 38 - 5 * f, 294 - f, left + 52 + 5 * f, 308 + f, 2, Rgb555(22, 28, 31));
+    }
     return p;
 }

@@ -29,3 +29,10 @@ KvbPicture StageNamePicture(int32_t stage);
 KvbPicture LoadBarPicture(uint16_t barColour);
 // ".\Common\Menu\gameover.kvb", 640 x 480, with the four button plates.
 KvbPicture GameOverPicture();
+// ".\Tavrenix\Bgani\bgani001.kvb", 175 x 26: five 35 x 26 cells of a torch flame on black
+// (drawn additively), its flame a little taller and brighter from cell to cell.
+KvbPicture TorchAnimationPicture();
+// ".\Tavrenix\Bgani\bgani030.kvb", 630 x 329: ten 126 x 137 cells of falling water in two
+// rows of five, its light bands one step lower in each cell, and from y 274 seven 90 x 55
+// cells of a pool whose ripple ring widens from cell to cell.
+KvbPicture WaterfallAnimationPicture();

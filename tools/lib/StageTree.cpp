@@ -144,13 +144,17 @@ bool WriteStageFiles(const std::filesystem::path& root, int32_t n) {
     if (def->noName == 0)
         ok = ok && WriteKvb(folder / ("stname" + ThreeDigits(n) + ".kvb"), StageNamePicture(n));
     if (def->bgAni != 0) {
-        // The animation's own content comes with the background animation; a small picture
-        // in its place keeps the file present.
+        // Stages 1 and 30 get animation pictures of the sizes their cells need; the others a
+        // small picture that keeps the file present.
         const bool spriteSet = def->bgAni == 4 || def->bgAni == 19 || def->bgAni == 68;
         const std::filesystem::path bgani = root / "Tavrenix/Bgani";
         const std::string name = "bgani" + ThreeDigits(def->bgAni);
         if (spriteSet) {
             ok = ok && WriteTileSet(bgani / (name + ".kvs"));
+        } else if (def->bgAni == 1) {
+            ok = ok && WriteKvb(bgani / (name + ".kvb"), TorchAnimationPicture());
+        } else if (def->bgAni == 30) {
+            ok = ok && WriteKvb(bgani / (name + ".kvb"), WaterfallAnimationPicture());
         } else {
             ok = ok && WriteSolidKvb(bgani / (name + ".kvb"), 56, 48, 0x4210);
         }
