@@ -73,7 +73,7 @@ void RemoveAllUnits() {
     if (gEnemyUnitGroup != nullptr) {
         for (LPENNODE unit : gEnemyUnitGroup->units) {
             MarkOccupied(unit->col, unit->row, -OCCUPY_ENEMY);
-            gEnemyUnitGroup->RemoveUnit(unit);
+            gEnemyUnitGroup->DismissUnit(unit);  // every holder lets go of it
         }
     }
     gUnitsRemoved = 1;

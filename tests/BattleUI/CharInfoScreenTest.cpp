@@ -80,6 +80,27 @@ TEST_F(CharInfoTest, PortraitClicksCycleThePresentMembers) {
     TapKey(KEY_ESCAPE);
 }
 
+TEST_F(CharInfoTest, NinthCardIsDrawnButCannotBeClicked) {
+    Party({0, 1, 2, 3, 4, 5, 6, 7, 8});
+    Open(INFO_PAGE_PARTY);
+    EXPECT_EQ(screen().partySize, 9);
+    At(600, 10);
+    Frame();
+    for (int k : {0, 3, 4, 8}) {
+        const int x = k < 4 ? 130 : 381, y = k < 4 ? 82 + 90 * k : 30 + 90 * (k - 4);
+        EXPECT_TRUE(ShowsBlock(x, y, screen().cardPicture, {0, 0, 50, 12})) << k;
+    }
+    At(400, 400);
+    Click();
+    EXPECT_EQ(screen().currentPage, INFO_PAGE_PARTY);
+    EXPECT_EQ(screen().hoverCode, 0);
+    At(400, 310);  // the eighth card
+    Click();
+    EXPECT_EQ(screen().currentPage, INFO_PAGE_PERSON);
+    EXPECT_EQ(screen().currentSlot, 7);
+    TapKey(KEY_ESCAPE);
+}
+
 TEST_F(CharInfoTest, SecondClickWithin300MsWearsTheCarriedItem) {
     for (int wait : {13, 20}) {  // 240 ms and 352 ms between the presses
         SCOPED_TRACE(wait);

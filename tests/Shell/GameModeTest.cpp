@@ -28,6 +28,8 @@
 #include "Stage/StageView.h"
 #include "Story/EndingScene.h"
 #include "Story/Market.h"
+#include "Platform/Files.h"
+#include "Story/SaveFile.h"
 #include "Story/SaveLoadScreen.h"
 #include "Story/StageScript.h"
 #include "Story/TitleMenu.h"
@@ -319,6 +321,31 @@ TEST_F(GameModeTest, LoadGameResumesTheSlot) {
     EXPECT_EQ(gStage, 0);
     gSaveSlots[3] = SaveSlotHeader{};
     gSaveSlot = 0;
+}
+
+// A damaged save is refused before the running stage is left: the stage script stays, the
+// mode goes back to it, and the failure is reported.
+TEST_F(GameModeTest, ADamagedSaveLeavesTheRunningStage) {
+    SaveData save;
+    save.header = {17, 5, 9, 0};
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(EncodeSave(save, bytes));
+    bytes.resize(bytes.size() - 1);  // cut inside the last block
+    ASSERT_TRUE(PlatReplaceFile("MSAVE_02.KVD", bytes));
+    gStageScript = new StageScript(12, 0);
+    StageScript* running = gStageScript;
+    gStage = 12;
+    gSaveSlot = 1;
+    gFatalErrorReported = false;
+    gGameMode = MODE_LOAD_GAME;
+    GameFrame();
+    EXPECT_TRUE(gFatalErrorReported);
+    EXPECT_EQ(gStageScript, running);
+    EXPECT_EQ(gStage, 12);
+    EXPECT_EQ(gGameMode, MODE_STAGE);
+    gFatalErrorReported = false;
+    gSaveSlot = 0;
+    std::filesystem::remove("MSAVE_02.KVD");
 }
 
 TEST_F(GameModeTest, QuitToTitleAndTheEndingScenes) {

@@ -6,6 +6,7 @@
 // Each writer adds its files under root; false on failure.
 bool WriteSampleFonts(const std::filesystem::path& root);     // font sheets
 bool WriteSamplePictures(const std::filesystem::path& root);  // menus, title and scene pictures
+bool WriteSaveScreenPictures(const std::filesystem::path& root);  // the save/load screen's five
 bool WriteSampleSounds(const std::filesystem::path& root);    // effects, voices, music tracks
 bool WriteSampleStages(const std::filesystem::path& root);    // stage pictures and grids
 bool WriteSampleScripts(const std::filesystem::path& root);   // stage scripts

@@ -257,9 +257,19 @@ bool WriteEndingPictures(const fs::path& menu) {
     return ok && WriteKvb(menu / "fin.kvb", fin);
 }
 
+}  // namespace
+
+
+bool WriteSamplePictures(const std::filesystem::path& root) {
+    const fs::path menu = root / "Common/Menu";
+    return WriteTitlePictures(menu) && WriteWorldMapPictures(root) && WriteMarketPictures(root) &&
+           WriteEndingPictures(menu) && WriteSaveScreenPictures(root);
+}
+
 // The save/load screen: the panel with seven row frames, the title strips of the two kinds,
 // the row highlights, the Yes/No boxes and their highlighted words.
-bool WriteSaveScreenPictures(const fs::path& spr) {
+bool WriteSaveScreenPictures(const std::filesystem::path& root) {
+    const fs::path spr = root / "Common/Spr";
     KvbPicture scr = Keyed(362, 290);
     PaintRect(scr, 4, 4, 358, 286, kWood);
     PaintFrame(scr, 4, 4, 358, 286, 3, kGold);
@@ -288,13 +298,4 @@ bool WriteSaveScreenPictures(const fs::path& spr) {
         PaintRect(words, 50 * k + 6, 19, 50 * k + 44, 29, kWhite);
     }
     return ok && WriteKvb(spr / "savetext.kvb", words);
-}
-
-}  // namespace
-
-
-bool WriteSamplePictures(const std::filesystem::path& root) {
-    const fs::path menu = root / "Common/Menu";
-    return WriteTitlePictures(menu) && WriteWorldMapPictures(root) && WriteMarketPictures(root) &&
-           WriteEndingPictures(menu) && WriteSaveScreenPictures(root / "Common/Spr");
 }

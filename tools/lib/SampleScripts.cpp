@@ -10,19 +10,21 @@
 
 namespace {
 
-// Stage 1 (17 x 20 tiles): two party members and an escort against three enemies, an actor who
-// walks off. The escort (type 65) walks the road east over the bridge to its goal at its end.
+// Stage 1 (17 x 20 tiles): three party members and an escort against three enemies, an actor
+// who walks off. The escort (type 65) walks the road east over the bridge to its goal at its end.
 // The skeleton above the first member stands within its walk and reach in the first phase,
-// its back to the party (a blow from behind never misses).
+// its back to the party (a blow from behind never misses). The archer (type 6) in the west
+// knows spells; the wolf in the south-east casts spell 3.
 constexpr const char* kStage1 = R"(# stage 1
 load_map 1
 cd_track 4
 add_party_unit 3 10 0 4
 add_party_unit 3 12 1 4
+add_party_unit 0 9 6 4
 add_ally_unit 1 11 65 4  2 40 0 3  6 6 3 3 4  0 16 11 4 0 0
 add_enemy_unit 3 7 23 1  1 20 0 3  8 4 3 3 4  0 0 0 1 0 0
 add_enemy_unit 12 10 20 3  1 30 0 4  10 6 3 4 5  0 0 0 1 0 0
-add_enemy_unit 13 12 21 3  1 26 0 4  9 5 3 4 6  1 0 0 1 0 0
+add_enemy_unit 13 12 21 3  1 26 30 4  9 5 3 4 6  1 0 0 3 3 0
 add_actor 5 11 0 4
 camera 103 110 2
 wait_actors

@@ -8,6 +8,7 @@
 #include "CharInfoPictures.h"
 #include "ByteWriter.h"
 #include "EffectTree.h"
+#include "SampleData.h"
 #include "StagePictures.h"
 #include "StoryPictures.h"
 #include "UnitSpriteWriter.h"
@@ -124,6 +125,8 @@ bool WriteStageSceneFiles(const std::filesystem::path& root) {
     for (int type = 0; type <= 2; ++type) ok = ok && WriteCharSprites(root, type);
     ok = ok && WriteBattleEffectFiles(root);
     ok = ok && WriteDialoguePictures(root);
+    // The battle menu's save and load boxes host the save/load screen.
+    ok = ok && WriteSaveScreenPictures(root);
     return ok && WriteBattleMenuPictures(root) && WriteCharInfoPictures(root);
 }
 
