@@ -34,6 +34,10 @@ extern uint32_t gMouseLeftPrev, gMouseRightPrev;
 
 int IsKeyDown(int virtualKey);
 
+// The shell's mouse poll, for loops that run outside the game frame (the movie player);
+// null until the input layer is up.
+extern int32_t (*gPollInput)();
+
 // A screen's cursor moved by this frame's motion and kept within low..high. The sum is taken
 // in 64 bits, so no motion, however large, can overflow it.
 inline int32_t MovedCursor(int32_t position, int32_t delta, int32_t low, int32_t high) {

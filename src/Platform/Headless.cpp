@@ -29,6 +29,11 @@ void PlatEndFrame() {
 
 uint32_t PlatFrameNumber() { return gFrame; }
 
+bool PlatFrameLimitReached() {
+    const auto& frames = PlatGetSettings().frames;
+    return frames && gFrame >= *frames;
+}
+
 void PlatResetFrames() { gFrame = 0; }
 
 bool PlatTraceEnabled() { return !PlatGetSettings().tracePath.empty() && !gTraceFailed; }

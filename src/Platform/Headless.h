@@ -18,6 +18,8 @@ std::optional<uint32_t> PlatSeedSetting();
 void PlatBeginFrame();
 void PlatEndFrame();
 uint32_t PlatFrameNumber();
+// True in the frame that TAVRENIX_FRAMES names (its end posts the destroy).
+bool PlatFrameLimitReached();
 
 // One trace line "FRAME text"; nothing without TAVRENIX_TRACE.
 bool PlatTraceEnabled();

@@ -26,6 +26,10 @@ void PlatDisplayDeviceReset();
 // Time.cpp: the headless clock, advanced only by a flip.
 void PlatAdvanceVirtualClock(uint32_t milliseconds);
 
+// MediaLoader.cpp: the media module's table, loaded on the first call; null without one.
+struct PlatMediaModule;
+const PlatMediaModule* PlatMediaModuleTable();
+
 // Window.cpp
 PlatWindow* PlatMainWindowHandle();  // the first window created, null before
 void PlatPumpEvents();               // SDL events into the queue and the input state

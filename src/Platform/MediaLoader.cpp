@@ -109,6 +109,8 @@ void PlatMediaModuleOverride(const std::vector<std::string>* paths) {
 
 bool PlatMediaAvailable() { return Module() != nullptr; }
 
+const PlatMediaModule* PlatMediaModuleTable() { return Module(); }
+
 PlatMediaDecoder* PlatOpenMedia(const std::string& path) {
     const PlatMediaModule* m = Module();
     return m ? m->open(path.c_str()) : nullptr;

@@ -1,6 +1,7 @@
 // The media module: FFmpeg behind PlatMediaDecoder, built as a shared object of its own and
 // opened at run time (MediaLoader.cpp), so that the game links no FFmpeg library.
-// libavformat demuxes, libavcodec decodes, libswresample converts to the caller's format.
+// libavformat demuxes, libavcodec decodes, libswresample converts audio to the caller's format
+// and libswscale scales movie pictures into the display's.
 #include "Platform/MediaModule.h"
 
 extern "C" {
@@ -8,6 +9,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
@@ -269,8 +271,238 @@ int32_t ReadAudio(PlatMediaDecoder* d, int16_t* out, int32_t maxFrames, int32_t 
     return done;
 }
 
+}  // namespace
+
+struct PlatMediaVideo {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    int stream = -1;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    SwsContext* sws = nullptr;
+    bool readEnd = false;
+};
+
+namespace {
+
+void CloseVideo(PlatMediaVideo* v) {
+    if (!v) return;
+    sws_freeContext(v->sws);
+    av_frame_free(&v->frame);
+    av_packet_free(&v->packet);
+    avcodec_free_context(&v->codec);
+    avformat_close_input(&v->format);
+    delete v;
+}
+
+PlatMediaVideo* OpenVideo(const char* path, PlatMediaVideoInfo* info) {
+    QuietLog();
+    if (info) *info = {};
+    auto* v = new PlatMediaVideo;
+    // No format is forced: the container is told by the file's content, whatever its name.
+    if (path == nullptr || avformat_open_input(&v->format, path, nullptr, nullptr) < 0) {
+        delete v;
+        return nullptr;
+    }
+    const AVCodec* codec = nullptr;
+    if (avformat_find_stream_info(v->format, nullptr) < 0 ||
+        (v->stream = av_find_best_stream(v->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0)) < 0 || !codec) {
+        CloseVideo(v);
+        return nullptr;
+    }
+    v->codec = avcodec_alloc_context3(codec);
+    v->packet = av_packet_alloc();
+    v->frame = av_frame_alloc();
+    if (!v->codec || !v->packet || !v->frame ||
+        avcodec_parameters_to_context(v->codec, v->format->streams[v->stream]->codecpar) < 0 ||
+        avcodec_open2(v->codec, codec, nullptr) < 0) {
+        CloseVideo(v);
+        return nullptr;
+    }
+    if (info) {
+        const AVStream* s = v->format->streams[v->stream];
+        info->width = v->codec->width;
+        info->height = v->codec->height;
+        const AVRational rate = s->avg_frame_rate.num > 0 ? s->avg_frame_rate : s->r_frame_rate;
+        info->frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+        if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
+            info->duration = av_rescale_q(s->duration, s->time_base, AVRational{1, 1000000});
+        else if (v->format->duration != AV_NOPTS_VALUE && v->format->duration > 0)
+            info->duration = av_rescale(v->format->duration, 1000000, AV_TIME_BASE);
+    }
+    return v;
+}
+
+AVPixelFormat PixelFormat(int32_t format) {
+    switch (format) {
+    case PLAT_MEDIA_RGB555:
+        return AV_PIX_FMT_RGB555LE;
+    case PLAT_MEDIA_BGR565:
+        return AV_PIX_FMT_BGR565LE;
+    default:
+        return AV_PIX_FMT_RGB565LE;
+    }
+}
+
+// Decodes until a picture is ready: 1 with it in v->frame, 0 at the end, -1 on an error.
+int32_t NextFrame(PlatMediaVideo* v) {
+    for (;;) {
+        int r = avcodec_receive_frame(v->codec, v->frame);
+        if (r == 0) return 1;
+        if (r == AVERROR_EOF) return 0;
+        if (r != AVERROR(EAGAIN)) return -1;
+        if (v->readEnd) {
+            if (avcodec_send_packet(v->codec, nullptr) < 0) return 0;
+            continue;
+        }
+        if (av_read_frame(v->format, v->packet) < 0) {
+            v->readEnd = true;
+            continue;
+        }
+        if (v->packet->stream_index == v->stream) avcodec_send_packet(v->codec, v->packet);  // damaged: skipped
+        av_packet_unref(v->packet);
+    }
+}
+
+int32_t ReadVideo(PlatMediaVideo* v, uint8_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t format,
+                  int64_t* pts) {
+    if (!v || !pixels || width <= 0 || height <= 0 || pitch < width * 2) return -1;
+    const int32_t got = NextFrame(v);
+    if (got != 1) return got;
+    AVFrame* f = v->frame;
+    if (f->width <= 0 || f->height <= 0 || f->format < 0) {
+        av_frame_unref(f);
+        return -1;
+    }
+    // A picture whose size changes midway gets a scaler of its own size.
+    v->sws = sws_getCachedContext(v->sws, f->width, f->height, AVPixelFormat(f->format), width, height,
+                                  PixelFormat(format), SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!v->sws) {
+        av_frame_unref(f);
+        return -1;
+    }
+    uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
+    int strides[4] = {pitch, 0, 0, 0};
+    const int rows = sws_scale(v->sws, f->data, f->linesize, 0, f->height, planes, strides);
+    if (pts) {
+        const int64_t t = f->best_effort_timestamp;
+        const AVStream* s = v->format->streams[v->stream];
+        int64_t start = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
+        *pts = t == AV_NOPTS_VALUE ? -1 : av_rescale_q(t - start, s->time_base, AVRational{1, 1000000});
+    }
+    av_frame_unref(f);
+    return rows == height ? 1 : -1;
+}
+
+// Sends one frame (null: the flush) and writes what the encoder gives back.
+bool Encode(AVFormatContext* out, AVCodecContext* codec, AVStream* stream, AVFrame* frame, AVPacket* packet) {
+    if (avcodec_send_frame(codec, frame) < 0) return false;
+    for (;;) {
+        int r = avcodec_receive_packet(codec, packet);
+        if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
+        if (r < 0) return false;
+        av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        if (av_interleaved_write_frame(out, packet) < 0) return false;
+    }
+}
+
+AVCodecContext* OpenEncoder(const char* name, AVFormatContext* out, AVStream** stream) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(name);
+    if (!codec) return nullptr;
+    *stream = avformat_new_stream(out, nullptr);
+    AVCodecContext* c = *stream ? avcodec_alloc_context3(codec) : nullptr;
+    return c;
+}
+
+bool WriteMovie(const PlatMediaMovieSpec* spec) {
+    if (!spec || !spec->path || spec->width <= 0 || spec->height <= 0 || spec->pictures < 0 || spec->rate <= 0 ||
+        !spec->pixel)
+        return false;
+    QuietLog();
+    AVFormatContext* out = nullptr;
+    if (avformat_alloc_output_context2(&out, nullptr, "matroska", spec->path) < 0) return false;
+    AVStream* vs = nullptr;
+    AVStream* as = nullptr;
+    AVCodecContext* v = OpenEncoder("ffv1", out, &vs);
+    AVCodecContext* a = nullptr;
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    bool ok = v && frame && packet;
+    if (ok) {
+        v->width = spec->width;
+        v->height = spec->height;
+        v->pix_fmt = AV_PIX_FMT_BGR0;
+        v->time_base = AVRational{1, spec->rate};
+        vs->time_base = v->time_base;
+        if (out->oformat->flags & AVFMT_GLOBALHEADER) v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        ok = avcodec_open2(v, v->codec, nullptr) >= 0 && avcodec_parameters_from_context(vs->codecpar, v) >= 0;
+    }
+    if (ok && spec->audioMs > 0) {
+        a = OpenEncoder("pcm_s16le", out, &as);
+        ok = a != nullptr;
+        if (ok) {
+            a->sample_rate = 22050;
+            a->sample_fmt = AV_SAMPLE_FMT_S16;
+            av_channel_layout_default(&a->ch_layout, 1);
+            a->time_base = AVRational{1, 22050};
+            ok = avcodec_open2(a, a->codec, nullptr) >= 0 && avcodec_parameters_from_context(as->codecpar, a) >= 0;
+        }
+    }
+    ok = ok && avio_open(&out->pb, spec->path, AVIO_FLAG_WRITE) >= 0;
+    const bool opened = ok;
+    ok = ok && avformat_write_header(out, nullptr) >= 0;
+    for (int32_t p = 0; ok && p < spec->pictures; ++p) {
+        av_frame_unref(frame);
+        frame->format = v->pix_fmt;
+        frame->width = v->width;
+        frame->height = v->height;
+        ok = av_frame_get_buffer(frame, 0) >= 0;
+        for (int32_t y = 0; ok && y < spec->height; ++y) {
+            uint8_t* row = frame->data[0] + size_t(y) * size_t(frame->linesize[0]);
+            for (int32_t x = 0; x < spec->width; ++x) {
+                const uint32_t rgb = spec->pixel(spec->user, p, x, y);
+                row[x * 4 + 0] = uint8_t(rgb);
+                row[x * 4 + 1] = uint8_t(rgb >> 8);
+                row[x * 4 + 2] = uint8_t(rgb >> 16);
+                row[x * 4 + 3] = 0;
+            }
+        }
+        frame->pts = p;
+        ok = ok && Encode(out, v, vs, frame, packet);
+    }
+    ok = ok && Encode(out, v, vs, nullptr, packet);
+    if (ok && a) {
+        const int32_t total = int32_t(int64_t(spec->audioMs) * 22050 / 1000);
+        const int32_t chunk = a->frame_size > 0 ? a->frame_size : 1024;
+        for (int32_t done = 0; ok && done < total; done += chunk) {
+            av_frame_unref(frame);
+            frame->format = AV_SAMPLE_FMT_S16;
+            frame->nb_samples = std::min(chunk, total - done);
+            frame->sample_rate = 22050;
+            av_channel_layout_default(&frame->ch_layout, 1);
+            ok = av_frame_get_buffer(frame, 0) >= 0;
+            auto* samples = reinterpret_cast<int16_t*>(frame->data[0]);
+            for (int32_t i = 0; ok && i < frame->nb_samples; ++i)
+                samples[i] = int16_t(((done + i) / 25) % 2 ? 2000 : -2000);  // a quiet 441 Hz square
+            frame->pts = done;
+            ok = ok && Encode(out, a, as, frame, packet);
+        }
+        ok = ok && Encode(out, a, as, nullptr, packet);
+    }
+    ok = ok && av_write_trailer(out) >= 0;
+    if (opened) avio_closep(&out->pb);
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&v);
+    avcodec_free_context(&a);
+    avformat_free_context(out);
+    return ok;
+}
+
 const PlatMediaModule kModule = {
     PLAT_MEDIA_MODULE_VERSION, sizeof(PlatMediaModule), Open, Close, HasAudio, AudioDuration, SeekAudio, ReadAudio,
+    OpenVideo, CloseVideo, ReadVideo, WriteMovie,
 };
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "Platform/Bitmap.h"
 #include "Platform/Headless.h"
 #include "Platform/Internal.h"
+#include "Platform/Movie.h"
+#include "Platform/Time.h"
 #include "Platform/Video.h"
 
 struct PlatDisplay {
@@ -200,3 +202,15 @@ int32_t PlatFlipFrom(PlatDisplay* d, VideoSurface* canvas) {
 }
 
 void PlatLoseDisplay() { PlatMarkAllSurfacesLost(); }
+
+void PlatShowPrimary(PlatDisplay* d, uint32_t waitMs) {
+    if (!d || d->primary->lost) return;
+    if (waitMs > PLAT_MOVIE_MAX_WAIT_MS) waitMs = PLAT_MOVIE_MAX_WAIT_MS;
+    if (PlatHeadless()) {
+        PlatAdvanceVirtualClock(waitMs);
+    } else {
+        PlatSleep(waitMs);
+        Show(d);
+    }
+    Dump(d);
+}

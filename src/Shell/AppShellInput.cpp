@@ -8,6 +8,7 @@ PlatMouse* lpMouse = nullptr;
 int InitInput() {
     lpMouse = PlatCreateMouse(gMainWnd);
     if (lpMouse == nullptr) return 0;
+    gPollInput = PollMouse;
     AcquireInput();
     gMouseDX = 0;
     gMouseDY = 0;
@@ -25,6 +26,7 @@ void ReleaseInput() {
     PlatUnacquireMouse(lpMouse);
     PlatReleaseMouse(lpMouse);
     lpMouse = nullptr;
+    gPollInput = nullptr;
 }
 
 int32_t PollMouse() {

@@ -127,49 +127,22 @@ void Dash(PartyUnitGroup& group, PLNODE& unit) {
         unit.col = tc;
         unit.row = tr;
     };
-    if (unit.frame >= 5 && unit.frame < 8) {
-        switch (unit.facing) {
-        case DIR_UP:
-            if (ty < unit.y) {
-                const int32_t step = (group.dashStartY - ty) / 4;
-                unit.y -= step;
-                map.cameraY = std::max(0.0, map.cameraY - step);
-                unit.frame = 6;
-            } else {
-                arrive();
-            }
-            break;
-        case DIR_DOWN:
-            if (ty > unit.y) {
-                const int32_t step = (ty - group.dashStartY) / 4;
-                unit.y += step;
-                map.cameraY = std::min<double>(map.pixelHeight - 480, map.cameraY + step);
-                unit.frame = 6;
-            } else {
-                arrive();
-            }
-            break;
-        case DIR_LEFT:
-            if (tx < unit.x) {
-                const int32_t step = (group.dashStartX - tx) / 4;
-                unit.x -= step;
-                map.cameraX = std::max(0.0, map.cameraX - step);
-                unit.frame = 6;
-            } else {
-                arrive();
-            }
-            break;
-        case DIR_RIGHT:
-            if (tx > unit.x) {
-                const int32_t step = (tx - group.dashStartX) / 4;
-                unit.x += step;
-                map.cameraX = std::min<double>(map.pixelWidth - 640, map.cameraX + step);
-                unit.frame = 6;
-            } else {
-                arrive();
-            }
-            break;
-        default: break;
+    const bool vertical = unit.facing == DIR_UP || unit.facing == DIR_DOWN;
+    const bool backward = unit.facing == DIR_UP || unit.facing == DIR_LEFT;  // toward smaller map pixels
+    if (unit.frame >= 5 && unit.frame < 8 && unit.facing >= DIR_UP && unit.facing <= DIR_RIGHT) {
+        double& pos = vertical ? unit.y : unit.x;
+        double& camera = vertical ? map.cameraY : map.cameraX;
+        const int32_t target = vertical ? ty : tx;
+        const int32_t start = vertical ? group.dashStartY : group.dashStartX;
+        if (backward ? target < pos : target > pos) {
+            // A quarter of the whole way each move: four moves end on the target point.
+            const int32_t step = (backward ? start - target : target - start) / 4;
+            pos += backward ? -step : step;
+            if (backward) camera = std::max(0.0, camera - step);
+            else camera = std::min<double>((vertical ? map.pixelHeight - 480 : map.pixelWidth - 640), camera + step);
+            unit.frame = 6;
+        } else {
+            arrive();
         }
     }
     const double frames = group.skillSprites != nullptr ? group.skillSprites->GetFrameCount() : 0;

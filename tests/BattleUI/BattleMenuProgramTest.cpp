@@ -3,14 +3,11 @@
 // party phase once.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "TestSupport.h"
+#include "SampleGameRun.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 int Count(const std::string& log, const std::string& needle) {
     int count = 0;
@@ -19,23 +16,9 @@ int Count(const std::string& log, const std::string& needle) {
 }
 
 TEST(BattleMenuProgram, BoxesGiveTheBattleBackAndF10EndsThePhaseOnce) {
-    testsupport::TempDir dir;
-    const fs::path data = dir / "data";
-    const std::string make = std::string(TAVRENIX_TOOLS_DIR) + "/make-sample-data";
-    ASSERT_EQ(std::system(("'" + make + "' '" + data.string() + "' >/dev/null").c_str()), 0);
-    testsupport::WriteFile(dir / "registry.ini", "[HKEY_LOCAL_MACHINE\\Software\\Kelvarin\\Tavrenix]\nVersion=1.73\nFolder=" +
-                                                     data.string() + "\n");
-    const fs::path trace = dir / "trace.txt";
-    const auto result = testsupport::RunProgram(
-        TAVRENIX_BINARY, data,
-        {{"TAVRENIX_HEADLESS", "1"},
-         {"TAVRENIX_REGISTRY", (dir / "registry.ini").string()},
-         {"TAVRENIX_TRACE", trace.string()},
-         {"TAVRENIX_SEED", "1"},
-         {"TAVRENIX_FRAMES", "460"},
-         {"TAVRENIX_INPUT", std::string(TAVRENIX_SOURCE_DIR) + "/tests/data/battle-menu-keys.txt"}});
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string log = testsupport::ReadFile(trace);
+    const auto run = testsupport::RunSampleGame("battle-menu-keys.txt", 460);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    const std::string& log = run.log;
     EXPECT_EQ(log.find(" fatal "), std::string::npos) << log;
     // The banner click gave the party phase before the keys.
     const std::size_t party = log.find(" phase 0 1\n");

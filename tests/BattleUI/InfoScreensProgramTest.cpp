@@ -3,33 +3,16 @@
 // the battle back, with every picture they load present.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "TestSupport.h"
+#include "SampleGameRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(InfoScreensProgram, OverviewCharacterScreenAndUnitListRunOnTheSampleTree) {
-    testsupport::TempDir dir;
-    const fs::path data = dir / "data";
-    const std::string make = std::string(TAVRENIX_TOOLS_DIR) + "/make-sample-data";
-    ASSERT_EQ(std::system(("'" + make + "' '" + data.string() + "' >/dev/null").c_str()), 0);
-    testsupport::WriteFile(dir / "registry.ini", "[HKEY_LOCAL_MACHINE\\Software\\Kelvarin\\Tavrenix]\nVersion=1.73\nFolder=" +
-                                                     data.string() + "\n");
-    const fs::path trace = dir / "trace.txt";
-    const auto result = testsupport::RunProgram(
-        TAVRENIX_BINARY, data,
-        {{"TAVRENIX_HEADLESS", "1"},
-         {"TAVRENIX_REGISTRY", (dir / "registry.ini").string()},
-         {"TAVRENIX_TRACE", trace.string()},
-         {"TAVRENIX_SEED", "1"},
-         {"TAVRENIX_FRAMES", "450"},
-         {"TAVRENIX_INPUT", std::string(TAVRENIX_SOURCE_DIR) + "/tests/data/info-screens-keys.txt"}});
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string log = testsupport::ReadFile(trace);
+    const auto run = testsupport::RunSampleGame("info-screens-keys.txt", 450);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    const std::string& log = run.log;
     EXPECT_EQ(log.find(" fatal "), std::string::npos) << log;
     ASSERT_NE(log.find(" phase 0 1\n"), std::string::npos) << log;
     // The character screen took the tab click: its hover and click sounds.

@@ -3,33 +3,16 @@
 // wolf casts its spell in the enemy phase.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "TestSupport.h"
+#include "SampleGameRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(SpellProgram, TheArcherAndTheWolfCastTheirSpells) {
-    testsupport::TempDir dir;
-    const fs::path data = dir / "data";
-    const std::string make = std::string(TAVRENIX_TOOLS_DIR) + "/make-sample-data";
-    ASSERT_EQ(std::system(("'" + make + "' '" + data.string() + "' >/dev/null").c_str()), 0);
-    testsupport::WriteFile(dir / "registry.ini", "[HKEY_LOCAL_MACHINE\\Software\\Kelvarin\\Tavrenix]\nVersion=1.73\nFolder=" +
-                                                     data.string() + "\n");
-    const fs::path trace = dir / "trace.txt";
-    const auto result = testsupport::RunProgram(
-        TAVRENIX_BINARY, data,
-        {{"TAVRENIX_HEADLESS", "1"},
-         {"TAVRENIX_REGISTRY", (dir / "registry.ini").string()},
-         {"TAVRENIX_TRACE", trace.string()},
-         {"TAVRENIX_SEED", "1"},
-         {"TAVRENIX_FRAMES", "1300"},
-         {"TAVRENIX_INPUT", std::string(TAVRENIX_SOURCE_DIR) + "/tests/data/sample-spell.input"}});
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string log = testsupport::ReadFile(trace);
+    const auto run = testsupport::RunSampleGame("sample-spell.input", 1300);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    const std::string& log = run.log;
     EXPECT_EQ(log.find(" fatal "), std::string::npos) << log;
 
     // In this order: the party phase, the command popup, the spell chosen from the list, the

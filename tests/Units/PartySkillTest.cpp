@@ -28,10 +28,10 @@ protected:
 
     static LPENNODE Foe(int32_t col, int32_t row) { return Enemy(col, row, enemytest::kWalker, 3, 5000); }
 
-    // A left click on the tile.
+    // A left click on the tile, the camera where it is.
     static void ClickTile(int32_t col, int32_t row) {
-        gBattleMenu->cursorX = col * TILE_WIDTH + 28;
-        gBattleMenu->cursorY = row * TILE_HEIGHT + 29;
+        gBattleMenu->cursorX = col * TILE_WIDTH + 28 - static_cast<int32_t>(gStageMap->cameraX);
+        gBattleMenu->cursorY = row * TILE_HEIGHT + 29 - static_cast<int32_t>(gStageMap->cameraY);
         gMouseLeft = 1;
         gMouseLeftPrev = 0;
     }
@@ -226,6 +226,40 @@ TEST_F(PartySkillTest, TheDashCarriesTheMemberAndItsMarkOntoTheTargetAndStrikesW
     EXPECT_EQ(EffectsAt(63, a->x, a->y), 1);
     EXPECT_EQ(EffectsAt(63, b->x, b->y), 1);
     EXPECT_EQ(EffectsAt(63, away->x, away->y), 0);
+}
+
+TEST_F(PartySkillTest, TheDashGoesEveryWayWithTheCamera) {
+    Open(30, 24);
+    struct Case {
+        uint8_t facing;
+        int32_t dc, dr;
+    };
+    for (const Case& c : {Case{DIR_UP, 0, -1}, Case{DIR_DOWN, 0, 1}, Case{DIR_LEFT, -1, 0}, Case{DIR_RIGHT, 1, 0}}) {
+        SCOPED_TRACE(int{c.facing});
+        gStageMap->cameraX = 300;
+        gStageMap->cameraY = 300;
+        LPPLNODE unit = Member(15, 12, 8, c.facing);
+        LPENNODE foe = Foe(15 + c.dc, 12 + c.dr);
+        for (int k = 1; k <= 3; ++k) Mark(15 + c.dc * k, 12 + c.dr * k);
+        ClickTile(15 + 3 * c.dc, 12 + 3 * c.dr);
+        ASSERT_EQ(Group().PickSkillTarget(unit, 56, ACTION_SKILL), 1);
+        Group().skillCommand = 56;
+        Group().LoadSkillSprite(unit, 56);
+        const int before = Attacks();
+        Play(unit);
+        EXPECT_EQ(unit->x, TileCentreX(15 + 3 * c.dc));
+        EXPECT_EQ(unit->y, TileCentreY(12 + 3 * c.dr));
+        // Four moves of a quarter of 3 tiles each, the camera with them.
+        EXPECT_EQ(gStageMap->cameraX, 300 + 3 * 56 * c.dc);
+        EXPECT_EQ(gStageMap->cameraY, 300 + 3 * 48 * c.dr);
+        EXPECT_EQ(Attacks() - before, 1);
+        MarkOccupied(unit->col, unit->row, -OCCUPY_PARTY);
+        gPartyUnitGroup->RemoveUnit(unit);
+        MarkOccupied(foe->col, foe->row, -OCCUPY_ENEMY);
+        gEnemyUnitGroup->DismissUnit(foe);
+        gStageMap->ClearDirectionTable();
+        DeleteSurface(Group().skillSprites);
+    }
 }
 
 TEST_F(PartySkillTest, ADashCutShortByAShortSetStillLandsOnItsTarget) {
