@@ -253,36 +253,15 @@ bool InventoryIdsValid(const SaveData& save) {
     return true;
 }
 
-int ReadAllies(ByteIn& in, SaveData& save) {
+// A unit block: its count, then each record with its check bytes.
+template <typename Record, std::size_t Size, typename Decode, typename Valid>
+int ReadUnits(ByteIn& in, std::vector<Record>& units, std::span<const SaveGuardField> fields, int firstFailure,
+              Decode decode, Valid valid) {
     std::size_t count = 0;
     if (int failure = ReadCount(in, count)) return failure;
-    save.allies.resize(count);
-    for (PLNODE& unit : save.allies)
-        if (int failure = ReadGuarded<PLNODE, PLNODE_FILE_SIZE>(in, AllyGuardFields, 1, unit, DecodeUnitRecord,
-                                                                IsValidAllyRecord))
-            return failure;
-    return SAVE_OK;
-}
-
-int ReadParty(ByteIn& in, SaveData& save) {
-    std::size_t count = 0;
-    if (int failure = ReadCount(in, count)) return failure;
-    save.party.resize(count);
-    for (PLNODE& unit : save.party)
-        if (int failure = ReadGuarded<PLNODE, PLNODE_FILE_SIZE>(in, PartyGuardFields, 12, unit, DecodeUnitRecord,
-                                                                IsValidPartyRecord))
-            return failure;
-    return SAVE_OK;
-}
-
-int ReadEnemies(ByteIn& in, SaveData& save) {
-    std::size_t count = 0;
-    if (int failure = ReadCount(in, count)) return failure;
-    save.enemies.resize(count);
-    for (ENNODE& unit : save.enemies)
-        if (int failure = ReadGuarded<ENNODE, ENNODE_FILE_SIZE>(in, EnemyGuardFields, 29, unit, DecodeEnemyRecord,
-                                                                IsValidEnemyRecord))
-            return failure;
+    units.resize(count);
+    for (Record& unit : units)
+        if (int failure = ReadGuarded<Record, Size>(in, fields, firstFailure, unit, decode, valid)) return failure;
     return SAVE_OK;
 }
 
@@ -398,7 +377,9 @@ int DecodeSave(std::span<const uint8_t> bytes, SaveData& save) {
     ReadBagPass(in, save, 0);
     if (in.Short()) return SAVE_FAIL_SHORT;
     if (!std::isfinite(save.cameraX) || !std::isfinite(save.cameraY)) return SAVE_FAIL_VALUE;
-    if (int failure = ReadAllies(in, save)) return failure;
+    if (int failure = ReadUnits<PLNODE, PLNODE_FILE_SIZE>(in, save.allies, AllyGuardFields, 1, DecodeUnitRecord,
+                                                           IsValidAllyRecord))
+        return failure;
 
     ReadGold(in, save, 2);
     ReadBagPass(in, save, 1);
@@ -408,14 +389,18 @@ int DecodeSave(std::span<const uint8_t> bytes, SaveData& save) {
     for (int i = 0; i < TREASURE_VALUES; ++i) save.treasure[i] = treasureHigh[i] * 256 + in.U8() - SaveAddends.treasure;
     ReadInventoryRows(in, save, 0, 4, FIRST_ROWS_ORDER);
     if (in.Short()) return SAVE_FAIL_SHORT;
-    if (int failure = ReadParty(in, save)) return failure;
+    if (int failure = ReadUnits<PLNODE, PLNODE_FILE_SIZE>(in, save.party, PartyGuardFields, 12, DecodeUnitRecord,
+                                                           IsValidPartyRecord))
+        return failure;
 
     ReadGold(in, save, 1);
     ReadBagPass(in, save, 2);
     ReadRosterRows(in, save, 5, ROSTER_SLOTS - 1, LATER_ROWS_ORDER);
     ReadInventoryRows(in, save, 5, ROSTER_SLOTS - 1, LATER_ROWS_ORDER);
     if (in.Short()) return SAVE_FAIL_SHORT;
-    if (int failure = ReadEnemies(in, save)) return failure;
+    if (int failure = ReadUnits<ENNODE, ENNODE_FILE_SIZE>(in, save.enemies, EnemyGuardFields, 29, DecodeEnemyRecord,
+                                                           IsValidEnemyRecord))
+        return failure;
 
     ReadGold(in, save, 3);
     save.bagKinds = in.U8();
