@@ -76,13 +76,16 @@ int32_t PlayMovie(PlatDisplay* directDraw, VideoSurface* primary, MovieStream* s
     // Every picture is one frame for the test settings (scripted input, dumps, frame limit):
     // a picture is decoded before its frame begins, so the end of the stream takes none.
     int64_t ms = 0;
+    int64_t shown = 0;
     int32_t got = PlatMovieNextPicture(stream->movie, sample, &ms);
     while (got == 1) {
         PlatBeginFrame();
         if (gPollInput != nullptr) gPollInput();
         // Times that go back or are missing keep the last; a damaged movie ends at the bound.
         if (ms < lastMs) ms = lastMs;
-        if (SkipRequested() || ms > PLAT_MOVIE_MAX_MS) {
+        // More pictures than 240 a second of the movie's time: damaged, it ends here.
+        const bool tooMany = static_cast<double>(++shown) > (static_cast<double>(ms) / 1000.0 + 1.0) * PLAT_MOVIE_MAX_RATE;
+        if (SkipRequested() || ms > PLAT_MOVIE_MAX_MS || tooMany) {
             PlatEndFrame();
             break;
         }

@@ -10,8 +10,9 @@ struct PlatDisplay;
 struct PlatMovie;
 struct VideoSurface;
 
-// Bounds a damaged or hostile movie cannot pass: a picture of at most 4096 x 4096, at most 240
-// pictures a second, at most two hours. Waits between pictures are at most one second.
+// Bounds a damaged or hostile movie cannot pass: a picture of at most 4096 x 4096 and at most
+// two hours (refused at the open), at most 240 pictures a second of its time (the player ends
+// it there). Waits between pictures are at most one second.
 inline constexpr int32_t PLAT_MOVIE_MAX_SIDE = 4096;
 inline constexpr double PLAT_MOVIE_MAX_RATE = 240.0;
 inline constexpr int64_t PLAT_MOVIE_MAX_MS = 2 * 60 * 60 * 1000;

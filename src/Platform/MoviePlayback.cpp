@@ -52,9 +52,9 @@ uint32_t PlatOpenMovie(const std::string& path, PlatMovie** movie) {
     if (video == nullptr) return PLAT_MOVIE_E_FORMAT;
     const bool sizeOk = info.width > 0 && info.height > 0 && info.width <= PLAT_MOVIE_MAX_SIDE &&
                         info.height <= PLAT_MOVIE_MAX_SIDE;
-    const bool rateOk = info.frameRate <= PLAT_MOVIE_MAX_RATE;
+    // The stated rate of a short movie is a guess; the player bounds the pictures it shows.
     const bool lengthOk = info.duration <= PLAT_MOVIE_MAX_MS * 1000;
-    if (!sizeOk || !rateOk || !lengthOk) {
+    if (!sizeOk || !lengthOk) {
         module->closeVideo(video);
         return PLAT_MOVIE_E_BOUNDS;
     }

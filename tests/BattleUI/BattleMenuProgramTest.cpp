@@ -16,20 +16,20 @@ int Count(const std::string& log, const std::string& needle) {
 }
 
 TEST(BattleMenuProgram, BoxesGiveTheBattleBackAndF10EndsThePhaseOnce) {
-    const auto run = testsupport::RunSampleGame("battle-menu-keys.txt", 460);
+    const auto run = testsupport::RunSampleGame("battle-menu-keys.txt", 462);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     const std::string& log = run.log;
     EXPECT_EQ(log.find(" fatal "), std::string::npos) << log;
     // The banner click gave the party phase before the keys.
     const std::size_t party = log.find(" phase 0 1\n");
     ASSERT_NE(party, std::string::npos) << log;
-    EXPECT_LT(std::stoi(log.substr(log.rfind('\n', party) + 1)), 400) << log;
+    EXPECT_LT(std::stoi(log.substr(log.rfind('\n', party) + 1)), 402) << log;
     // The right click opened the popup (its sound), so every box before had closed.
-    EXPECT_NE(log.find("422 sound 62\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("424 sound 62\n"), std::string::npos) << log;
     // F10 acted at its press, once, after the popup had closed.
     EXPECT_EQ(Count(log, " phase 1 1\n"), 1) << log;
-    EXPECT_NE(log.find("430 phase 1 1\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("460 teardown"), std::string::npos) << log;
+    EXPECT_NE(log.find("432 phase 1 1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("462 teardown"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(SpellProgram, TheArcherAndTheWolfCastTheirSpells) {
-    const auto run = testsupport::RunSampleGame("sample-spell.input", 1300);
+    const auto run = testsupport::RunSampleGame("sample-spell.input", 1302);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     const std::string& log = run.log;
     EXPECT_EQ(log.find(" fatal "), std::string::npos) << log;
@@ -26,7 +26,7 @@ TEST(SpellProgram, TheArcherAndTheWolfCastTheirSpells) {
         ASSERT_NE(found, std::string::npos) << event << " after " << at << "\n" << log;
         at = found;
     }
-    EXPECT_NE(log.find("1300 teardown"), std::string::npos) << log;
+    EXPECT_NE(log.find("1302 teardown"), std::string::npos) << log;
 }
 
 }  // namespace

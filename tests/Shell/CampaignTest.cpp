@@ -43,7 +43,7 @@ protected:
         // The title's new game, then a click every fourth frame.
         std::string input =
             testsupport::ReadFile(std::string(TAVRENIX_SOURCE_DIR) + "/tests/data/new-game.input");
-        for (int frame = 16; frame < 4000; frame += 4)
+        for (int frame = 18; frame < 4002; frame += 4)
             input += std::to_string(frame) + " down left\n" + std::to_string(frame + 1) + " up left\n";
         ShutdownDisplay();
         ReleaseInput();

@@ -78,26 +78,26 @@ TEST_F(ProgramTest, WithoutInstallationShowsTheMessageAndEnds) {
 
 // The frame limit posts a destroy: the program ends through its own teardown.
 TEST_F(ProgramTest, RunsItsFramesAndEndsThroughTheTeardown) {
-    const auto result = Run(data_, {{"TAVRENIX_FRAMES", "30"}});
+    const auto result = Run(data_, {{"TAVRENIX_FRAMES", "32"}});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const auto lines = Lines(testsupport::ReadFile(trace()));
     EXPECT_FALSE(HasFatal(lines)) << testsupport::ReadFile(trace());
-    EXPECT_TRUE(HasLine(lines, "1 mode 1 2"));
-    EXPECT_TRUE(HasLine(lines, "30 teardown")) << testsupport::ReadFile(trace());
+    EXPECT_TRUE(HasLine(lines, "3 mode 1 2"));
+    EXPECT_TRUE(HasLine(lines, "32 teardown")) << testsupport::ReadFile(trace());
 }
 
 // A new game through the title's entry and difficulty panel, stage 1's closed market and its
 // world map, into the stage.
 TEST_F(ProgramTest, ClicksWalkTheCampaign) {
-    const auto result = Run(data_, {{"TAVRENIX_FRAMES", "20"},
+    const auto result = Run(data_, {{"TAVRENIX_FRAMES", "22"},
                                     {"TAVRENIX_INPUT", std::string(TAVRENIX_SOURCE_DIR) + "/tests/data/new-game.input"}});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     std::vector<std::string> shell;
     for (const auto& line : Lines(testsupport::ReadFile(trace())))
         if (line.find(" mode ") != std::string::npos || line.find(" teardown") != std::string::npos) shell.push_back(line);
     // The new game reaches stage 1, whose script then runs its battle until the frames run out.
-    const std::vector<std::string> expected = {"1 mode 1 2",  "6 mode 2 3",  "7 mode 3 10", "8 mode 10 5",
-                                               "12 mode 5 7", "13 mode 7 6", "20 teardown"};
+    const std::vector<std::string> expected = {"3 mode 1 2",  "8 mode 2 3",  "9 mode 3 10", "10 mode 10 5",
+                                               "14 mode 5 7", "15 mode 7 6", "22 teardown"};
     EXPECT_EQ(shell, expected);
 }
 

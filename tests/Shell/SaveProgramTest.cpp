@@ -54,7 +54,7 @@ TEST(SaveProgramTest, ASavedBattleLoadsWithItsUnitsWhereTheyStood) {
          {"TAVRENIX_REGISTRY", (dir / "registry.ini").string()},
          {"TAVRENIX_TRACE", trace.string()},
          {"TAVRENIX_SEED", "1"},
-         {"TAVRENIX_FRAMES", "440"},
+         {"TAVRENIX_FRAMES", "442"},
          {"TAVRENIX_INPUT", std::string(TAVRENIX_SOURCE_DIR) + "/tests/data/sample-save.input"}});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string log = testsupport::ReadFile(trace);
@@ -64,14 +64,14 @@ TEST(SaveProgramTest, ASavedBattleLoadsWithItsUnitsWhereTheyStood) {
     std::vector<std::string> lines;
     std::istringstream in(log);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    // The save is written by the Yes of frame 408; the load mode runs in frame 420.
+    // The save is written by the Yes of frame 410; the load mode runs in frame 422.
     const auto load = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return EventOf(l) == "mode 6 4"; });
     ASSERT_NE(load, lines.end()) << log;
-    EXPECT_EQ(FrameOf(*load), 420);
+    EXPECT_EQ(FrameOf(*load), 422);
     const auto back = std::find_if(load, lines.end(), [](const std::string& l) { return EventOf(l) == "mode 4 6"; });
     ASSERT_NE(back, lines.end()) << log;
     std::vector<std::string> beforeSave;
-    std::copy_if(lines.begin(), load, std::back_inserter(beforeSave), [](const std::string& l) { return FrameOf(l) <= 408; });
+    std::copy_if(lines.begin(), load, std::back_inserter(beforeSave), [](const std::string& l) { return FrameOf(l) <= 410; });
     const std::vector<std::string> saved = UnitsAfter(beforeSave);
     const std::vector<std::string> loaded = UnitsAfter({load, back});
     EXPECT_FALSE(saved.empty());

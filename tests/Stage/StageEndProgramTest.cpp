@@ -38,7 +38,7 @@ int FrameOf(const std::string& log, std::size_t at) { return std::stoi(log.subst
 TEST(StageEndProgram, AWonBattleContinuesWithTheOutcomeBlockIntoTheNextStage) {
     testsupport::TempDir dir;
     const std::string log =
-        RunSample(dir, testsupport::ReadFile(std::string(TAVRENIX_SOURCE_DIR) + "/tests/data/sample-victory.input"), 2800);
+        RunSample(dir, testsupport::ReadFile(std::string(TAVRENIX_SOURCE_DIR) + "/tests/data/sample-victory.input"), 2802);
     EXPECT_EQ(log.find(" fatal "), std::string::npos) << log;
     EXPECT_EQ(log.find(" stage-end defeat "), std::string::npos) << log;
     // In this order: two enemies struck down, the decision at the last blow, the banner 2000 ms
@@ -63,19 +63,19 @@ TEST(StageEndProgram, APartyThatOnlyEndsItsPhasesLosesAndRetries) {
     const auto click = [&](int frame) {
         input += std::to_string(frame) + " down left\n" + std::to_string(frame + 1) + " up left\n";
     };
-    for (int frame = 18; frame < 390; frame += 4) click(frame);
-    input += "392 move -100 -90\n";
-    for (int frame = 400; frame < 12000; frame += 40) {
+    for (int frame = 20; frame < 392; frame += 4) click(frame);
+    input += "394 move -100 -90\n";
+    for (int frame = 402; frame < 12002; frame += 40) {
         input += std::to_string(frame) + " keydown f10\n" + std::to_string(frame + 2) + " keyup f10\n";
         for (int c : {10, 20, 30}) click(frame + c);
     }
-    const std::string log = RunSample(dir, input, 12000);
+    const std::string log = RunSample(dir, input, 12002);
     EXPECT_EQ(log.find(" fatal "), std::string::npos) << log;
 
     const std::size_t end = log.find(" stage-end defeat ");
     ASSERT_NE(end, std::string::npos) << log;
     const int endFrame = FrameOf(log, end);
-    EXPECT_LT(endFrame, 12000);
+    EXPECT_LT(endFrame, 12002);
     EXPECT_EQ(log.find(" stage-end victory "), std::string::npos);
     // Killed by the enemies: a member or the escort died first.
     const std::size_t death = log.rfind(" death ", end);

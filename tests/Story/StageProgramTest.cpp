@@ -33,7 +33,7 @@ TEST(StageProgram, NewGameRunsTheFirstStagesScriptIntoItsBattle) {
                                                  {"TAVRENIX_REGISTRY", (dir / "registry.ini").string()},
                                                  {"TAVRENIX_TRACE", trace.string()},
                                                  {"TAVRENIX_SEED", "1"},
-                                                 {"TAVRENIX_FRAMES", "700"},
+                                                 {"TAVRENIX_FRAMES", "702"},
                                                  {"TAVRENIX_INPUT", (dir / "input.txt").string()}});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string log = testsupport::ReadFile(trace);
@@ -61,7 +61,7 @@ TEST(StageProgram, NewGameRunsTheFirstStagesScriptIntoItsBattle) {
     // The battle runs on: the stage does not end, and the script stays in it.
     EXPECT_EQ(log.find(" script ", at + 1), std::string::npos) << log;
     EXPECT_EQ(log.find(" mode 6 3\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("700 teardown"), std::string::npos) << log;
+    EXPECT_NE(log.find("702 teardown"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace {
 
 TEST(PartyProgram, AMemberWalksToTheEnemyAndAttacksIt) {
-    const auto run = testsupport::RunSampleGame("party-attack.txt", 660);
+    const auto run = testsupport::RunSampleGame("party-attack.txt", 662);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     const std::string& log = run.log;
     EXPECT_EQ(log.find(" fatal "), std::string::npos) << log;
@@ -30,7 +30,7 @@ TEST(PartyProgram, AMemberWalksToTheEnemyAndAttacksIt) {
     const std::string damage = log.substr(attack + 20, log.find('\n', attack) - attack - 20);
     EXPECT_GT(std::atoi(damage.c_str()), 0) << log;
     EXPECT_NE(log.find(" unit enemy 23 3 7\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("660 teardown"), std::string::npos) << log;
+    EXPECT_NE(log.find("662 teardown"), std::string::npos) << log;
 }
 
 }  // namespace

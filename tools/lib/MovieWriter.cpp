@@ -18,8 +18,8 @@ uint32_t MovieBandColour(int32_t picture) {
 
 bool WriteOpeningMovie(const std::filesystem::path& root) {
     TestMovie movie;
-    movie.pictures = 4;
-    movie.audioMs = 400;
+    movie.pictures = 2;
+    movie.audioMs = 200;
     movie.pixel = [](int32_t p, int32_t x, int32_t y) -> uint32_t {
         if (y >= 90) return 0x205020;  // the plain
         const int32_t dx = x - 80, dy = y - (100 - 12 * p);

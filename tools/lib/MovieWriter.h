@@ -17,5 +17,5 @@ struct TestMovie {
 bool WriteTestMovie(const std::filesystem::path& path, const TestMovie& movie);
 // Picture p of the colour-band movie: one solid colour per picture (MovieBandColour).
 uint32_t MovieBandColour(int32_t picture);
-// ".\Common\Data\tvop.kvv" of the sample tree: a sun rising over a plain, four pictures.
+// ".\Common\Data\tvop.kvv" of the sample tree: a sun rising over a plain, two pictures.
 bool WriteOpeningMovie(const std::filesystem::path& root);
