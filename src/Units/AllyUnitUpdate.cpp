@@ -1,9 +1,6 @@
 // The per-frame action machine of the allied units: the enemies' machine on PLNODE with the
 // allies' own rates, walking speed, targets, special-attack numbers, the escorts leaving at
 // their goal, and in the allied phase the turn of one allied unit after another.
-#include <cstdio>
-#include <cstdlib>
-
 #include "BattleUI/BattleEffects.h"
 #include "BattleUI/BattleMenu.h"
 #include "Engine/FrameClock.h"
@@ -28,6 +25,7 @@
 #include "Units/UnitCast.h"
 #include "Units/UnitMotion.h"
 #include "Units/UnitPlacement.h"
+#include "Units/UnitSkillAttack.h"
 #include "Units/UnitTrace.h"
 #include "Units/UnitWalkPlanning.h"
 
@@ -41,26 +39,8 @@ const CharacterRecord& CharacterOf(const PLNODE& unit) { return combat::Characte
 
 bool IsFlyer(const PLNODE& unit) { return CharacterOf(unit).flyer != 0; }
 
-// The special-attack row of the skill: 3 for 64, 19 for 68, 21 for 54.
-int32_t SkillRowOf(int32_t skillId, int32_t current) {
-    switch (skillId) {
-    case 64: return 3;
-    case 68: return 19;
-    case 54: return 21;
-    default: return current;
-    }
-}
-
 // Every allied special attack shows its damage in fifths (the hit count of row 4).
 constexpr uint32_t ALLY_SKILL_SHARES = 5;
-
-// A spear's thrust goes on to the tile behind a target one step away (diagonals included).
-bool BehindTarget(const PLNODE& unit, int32_t tcol, int32_t trow, int32_t& col, int32_t& row) {
-    if (std::abs(tcol - unit.col) != 1 && std::abs(trow - unit.row) != 1) return false;
-    col = 2 * tcol - unit.col;
-    row = 2 * trow - unit.row;
-    return gStageMap != nullptr && gStageMap->InMap(col, row);
-}
 
 }  // namespace
 
@@ -195,7 +175,7 @@ void AllyUnitGroup::StepWeaponAttack(LPPLNODE unit) {
         swing(target->col, target->row, [&] { ResolveAttackPlEn(unit, target, kind); });
         int32_t col = 0;
         int32_t row = 0;
-        if (spear && gEnemyUnitGroup != nullptr && BehindTarget(*unit, target->col, target->row, col, row)) {
+        if (spear && gEnemyUnitGroup != nullptr && unitskill::BehindTarget(*unit, target->col, target->row, col, row)) {
             const int8_t cell = gStageMap->mapGrid[row][col];
             if (cell > 10 && cell < 20) {
                 for (LPENNODE e : gEnemyUnitGroup->units)
@@ -213,7 +193,7 @@ void AllyUnitGroup::StepWeaponAttack(LPPLNODE unit) {
         swing(target->col, target->row, [&] { ResolveAttackPlPl(unit, target, kind); });
         int32_t col = 0;
         int32_t row = 0;
-        if (spear && BehindTarget(*unit, target->col, target->row, col, row) && gStageMap->mapGrid[row][col] > 10) {
+        if (spear && unitskill::BehindTarget(*unit, target->col, target->row, col, row) && gStageMap->mapGrid[row][col] > 10) {
             const auto strikeFriends = [&](OwningList<PLNODE>& list) {
                 for (LPPLNODE m : list)
                     if (m->col == col && m->row == row) ResolveAttackPlPl(unit, m, kind);
@@ -247,40 +227,18 @@ void AllyUnitGroup::StepCast(LPPLNODE unit) {
 }
 
 void AllyUnitGroup::StepSkillHit(LPPLNODE unit) {
-    skillSprite = SkillRowOf(skillId, skillSprite);
-    const SkillHitRow& row = SkillHitTable[skillSprite >= 0 && skillSprite < SKILL_HIT_ROWS ? skillSprite : 0];
+    skillSprite = unitskill::SkillRowOf(skillId, skillSprite);
+    const SkillHitRow& row = unitskill::SkillHitRowOf(skillSprite);
     LPENNODE const target = enemyTarget;
-    int32_t s = unit->shakeStep;
-    if (s >= 0 && s + 1 < SKILL_HIT_VALUES && unit->frame > row.pairs[s]) {
-        ++s;
-        Spawn(static_cast<int32_t>(unit->x), static_cast<int32_t>(unit->y), unit->facing,
-              static_cast<int32_t>(row.pairs[s]));
-        if (target != nullptr) {
-            const uint32_t share = static_cast<uint32_t>(skillDamage) / ALLY_SKILL_SHARES;
-            Spawn(static_cast<int32_t>(target->x), static_cast<int32_t>(target->y) - CharSpriteHeight(target->type) + 14,
-                  static_cast<int32_t>(share), FX_NUMBER);
-        }
-        ++s;
-        if (target != nullptr) {
-            target->facing = static_cast<uint8_t>(unit->facing % 2 == 1 ? unit->facing + 1 : unit->facing - 1);
-            target->action = ACT_HIT;
-            target->shakeDir = unit->facing;
-        }
-        PlayUnitSound(S_SWORD);
-        unit->shakeStep = s;
-    }
-    const Surface* set = gPartyUnitGroup != nullptr ? gPartyUnitGroup->skillSprites : nullptr;
-    const double frames = set != nullptr ? set->GetFrameCount() : 0;
-    if (unit->frame < frames) return;
+    unitskill::StepSkillHitEffects(
+        *unit, target, row, [&] { return static_cast<uint32_t>(skillDamage) / ALLY_SKILL_SHARES; },
+        [](const auto& t) { return CharSpriteHeight(t.type); });
+    if (!unitskill::SkillAnimationDone(*unit)) return;
     gZoomState = ZOOM_OUT;
     ResolveAttackPlEn(unit, target, ATTACK_SKILL);
     enemyTarget = nullptr;
-    unit->frame = 0;
-    unit->action = ACTION_IDLE;
-    unit->actionTimer = 0;
-    unit->shakeStep = 0;
+    unitskill::EndSkillAnimation(*unit, ACTION_IDLE);
     skillId = 0;
-    if (gPartyUnitGroup != nullptr) DeleteSurface(gPartyUnitGroup->skillSprites);
     if (current == unit) current = nullptr;
     HoldBattle(1000);
     CheckStageEnd();
@@ -289,14 +247,7 @@ void AllyUnitGroup::StepSkillHit(LPPLNODE unit) {
 
 void AllyUnitGroup::LoadSkillSprite(LPPLNODE unit, int32_t sprite) {
     if (unit == nullptr) return;
-    skillSprite = unit->type == 1 ? 5 : unit->type == 2 ? 9 : unit->type == 5 ? 22 : sprite;
-    char name[48];
-    std::snprintf(name, sizeof name, ".\\Common\\_skill\\s%d%d_%d.kvs", std::abs(skillSprite / 10 % 10),
-                  std::abs(skillSprite % 10), unit->facing % 10);
-    if (gPartyUnitGroup != nullptr) {
-        DeleteSurface(gPartyUnitGroup->skillSprites);
-        gPartyUnitGroup->skillSprites = new Surface(name, 1);
-    }
+    skillSprite = unitskill::LoadSkillAnimation(*unit, sprite);
     unit->action = ACTION_SKILL;
 }
 

@@ -12,7 +12,6 @@
 #include "Stage/StageView.h"
 #include "Units/CharSpriteCache.h"
 #include "Units/EnemyUnitGroup.h"
-#include "Units/PartyUnitGroup.h"
 #include "Units/UnitBusy.h"
 #include "Units/UnitMotion.h"
 #include "Units/UnitOverlay.h"
@@ -75,21 +74,12 @@ void EnemyUnitGroup::Draw() {
         int32_t sy = 0;
         if (!FrameOnScreen(set, n, unit->x, unit->y - unit->height, sx, sy)) continue;
 
-        int16_t mode = DRAW_PLAIN;
-        if (unit->action == ACT_CAST) {
-            mode = DRAW_BRIGHTEN;
-        } else {
-            const int8_t t = GridCell(map.transeInfo, unit->col, unit->row);
-            if (t > 2 || (t > 1 && unit->action == ACT_WALK)) mode = DRAW_TRANSLUCENT;
-        }
+        const int16_t mode =
+            UnitBodyDrawMode(map, unit->action == ACT_CAST, unit->action == ACT_WALK, unit->col, unit->row);
         QueueDraw(mode, sy, sx, sy, static_cast<uint32_t>(n), set);
         QueueDraw(DRAW_SHADOW, sy, sx, sy, static_cast<uint32_t>(n), set);
 
-        if (gZoomState == ZOOM_START && unit->action == ACT_SKILL_START && sx + 142 >= 0 && sx < 640 &&
-            sy + 85 >= 0 && sy < 480) {
-            QueueDraw(DRAW_ADDITIVE, 0, std::max(sx, 0), std::max(sy, 0), static_cast<uint32_t>(gSkillMarkFrame),
-                      map.stageName);
-        }
+        QueueSkillMark(map, unit->action == ACT_SKILL_START, sx, sy);
         if (BarsShown()) {
             QueueUnitBars(sx, sy, unit->hp, unit->maxHp, unit->mp, unit->maxMp,
                           static_cast<int32_t>(gAnimPhase) + 37);
@@ -100,11 +90,5 @@ void EnemyUnitGroup::Draw() {
 }
 
 void EnemyUnitGroup::DrawSkillSprite(LPENNODE unit) {
-    if (unit == nullptr || gStageMap == nullptr || gPartyUnitGroup == nullptr) return;
-    Surface* set = gPartyUnitGroup->skillSprites;
-    const int32_t frame = static_cast<int32_t>(unit->frame);
-    int32_t sx = 0;
-    int32_t sy = 0;
-    if (!FrameOnScreen(set, frame, unit->x, unit->y, sx, sy)) return;
-    QueueDraw(DRAW_PLAIN, sy + 20, sx, sy, static_cast<uint32_t>(frame), set);
+    if (unit != nullptr) QueueSkillSprite(unit->x, unit->y, unit->frame);
 }

@@ -1,9 +1,6 @@
 // The per-frame action machine of the enemies: the frame advance, walking from tile to tile,
 // weapon swings, hit reactions, rising and landing, casting, special attacks, dying, and in
 // the enemy phase the turn of one enemy after another.
-#include <cstdio>
-#include <cstdlib>
-
 #include "BattleUI/BattleEffects.h"
 #include "BattleUI/BattleMenu.h"
 #include "BattleUI/MagicEffects.h"
@@ -32,28 +29,19 @@
 #include "Units/UnitCast.h"
 #include "Units/UnitMotion.h"
 #include "Units/UnitPlacement.h"
+#include "Units/UnitSkillAttack.h"
 #include "Units/UnitTrace.h"
+#include "Units/UnitWalkPlanning.h"
 
 namespace {
 
 using combat::Spawn;
+using unitai::StepCol;
+using unitai::StepRow;
 
 const CharacterRecord& CharacterOf(const ENNODE& unit) { return combat::CharacterOf(unit.type); }
 
 bool IsFlyer(const ENNODE& unit) { return CharacterOf(unit).flyer != 0; }
-
-// The special-attack row of the enemy's skill: 3 for 64, 19 for 68, 21 for 54.
-int32_t SkillRowOf(int32_t skillId, int32_t current) {
-    switch (skillId) {
-    case 64: return 3;
-    case 68: return 19;
-    case 54: return 21;
-    default: return current;
-    }
-}
-
-int8_t StepColumn(int8_t direction) { return direction == DIR_LEFT ? -1 : direction == DIR_RIGHT ? 1 : 0; }
-int8_t StepRow(int8_t direction) { return direction == DIR_UP ? -1 : direction == DIR_DOWN ? 1 : 0; }
 
 }  // namespace
 
@@ -170,18 +158,6 @@ bool EnemyUnitGroup::StepAction(LPENNODE unit, uint32_t dt) {
     return true;
 }
 
-namespace {
-
-// A spear's thrust goes on to the tile behind a target one step away (diagonals included).
-bool BehindTarget(const ENNODE& unit, int32_t tcol, int32_t trow, int32_t& col, int32_t& row) {
-    if (std::abs(tcol - unit.col) != 1 && std::abs(trow - unit.row) != 1) return false;
-    col = 2 * tcol - unit.col;
-    row = 2 * trow - unit.row;
-    return gStageMap != nullptr && gStageMap->InMap(col, row);
-}
-
-}  // namespace
-
 void EnemyUnitGroup::StepWeaponAttack(LPENNODE unit) {
     const CharacterRecord& character = CharacterOf(*unit);
     const int8_t kind = static_cast<int8_t>(unit->action);
@@ -203,7 +179,7 @@ void EnemyUnitGroup::StepWeaponAttack(LPENNODE unit) {
         swing(target->col, target->row, [&] { ResolveAttackEnPl(unit, target, kind); });
         int32_t col = 0;
         int32_t row = 0;
-        if (character.attackPattern == PATTERN_SPEAR && BehindTarget(*unit, target->col, target->row, col, row) &&
+        if (character.attackPattern == PATTERN_SPEAR && unitskill::BehindTarget(*unit, target->col, target->row, col, row) &&
             gStageMap->mapGrid[row][col] > 20) {
             ForEachPlayerSideUnit([&](LPPLNODE m, bool member) {
                 if (member && m->col == col && m->row == row) ResolveAttackEnPl(unit, m, kind);
@@ -220,7 +196,7 @@ void EnemyUnitGroup::StepWeaponAttack(LPENNODE unit) {
         swing(target->col, target->row, [&] { ResolveAttackEnEn(unit, target, kind); });
         int32_t col = 0;
         int32_t row = 0;
-        if (character.attackPattern == PATTERN_SPEAR && BehindTarget(*unit, target->col, target->row, col, row) &&
+        if (character.attackPattern == PATTERN_SPEAR && unitskill::BehindTarget(*unit, target->col, target->row, col, row) &&
             gStageMap->mapGrid[row][col] > 10) {
             ForEachPlayerSideUnit([&](LPPLNODE m, bool) {
                 if (m->col == col && m->row == row) ResolveAttackEnPl(unit, m, kind);
@@ -249,40 +225,18 @@ void EnemyUnitGroup::StepCast(LPENNODE unit) {
 }
 
 void EnemyUnitGroup::StepSkillHit(LPENNODE unit) {
-    skillSprite = SkillRowOf(skillId, skillSprite);
-    const SkillHitRow& row = SkillHitTable[skillSprite >= 0 && skillSprite < SKILL_HIT_ROWS ? skillSprite : 0];
+    skillSprite = unitskill::SkillRowOf(skillId, skillSprite);
+    const SkillHitRow& row = unitskill::SkillHitRowOf(skillSprite);
     LPPLNODE const target = playerTarget;
-    int32_t s = unit->shakeStep;
-    if (s >= 0 && s + 1 < SKILL_HIT_VALUES && unit->frame > row.pairs[s]) {
-        ++s;
-        Spawn(static_cast<int32_t>(unit->x), static_cast<int32_t>(unit->y), unit->facing,
-              static_cast<int32_t>(row.pairs[s]));
-        if (target != nullptr) {
-            const uint32_t share = static_cast<uint32_t>(skillDamage) / static_cast<uint32_t>(row.hitCount);
-            Spawn(static_cast<int32_t>(target->x), static_cast<int32_t>(target->y) - combat::SpriteHeight(*target) + 14,
-                  static_cast<int32_t>(share), FX_NUMBER);
-        }
-        ++s;
-        if (target != nullptr) {
-            target->facing = static_cast<uint8_t>(unit->facing % 2 == 1 ? unit->facing + 1 : unit->facing - 1);
-            target->action = ACTION_HIT;
-            target->shakeDir = unit->facing;
-        }
-        PlayUnitSound(S_SWORD);
-        unit->shakeStep = s;
-    }
-    const Surface* set = gPartyUnitGroup != nullptr ? gPartyUnitGroup->skillSprites : nullptr;
-    const double frames = set != nullptr ? set->GetFrameCount() : 0;
-    if (unit->frame < frames) return;
+    unitskill::StepSkillHitEffects(
+        *unit, target, row, [&] { return static_cast<uint32_t>(skillDamage) / static_cast<uint32_t>(row.hitCount); },
+        [](const auto& t) { return combat::SpriteHeight(t); });
+    if (!unitskill::SkillAnimationDone(*unit)) return;
     gZoomState = ZOOM_OUT;
     ResolveSkillEnPl(unit, target, ATTACK_SKILL);
     playerTarget = nullptr;
-    unit->frame = 0;
-    unit->action = ACT_IDLE;
-    unit->actionTimer = 0;
-    unit->shakeStep = 0;
+    unitskill::EndSkillAnimation(*unit, ACT_IDLE);
     skillId = 0;
-    if (gPartyUnitGroup != nullptr) DeleteSurface(gPartyUnitGroup->skillSprites);
     if (current == unit) current = nullptr;
     HoldBattle(1000);
     CheckStageEnd();
@@ -291,14 +245,7 @@ void EnemyUnitGroup::StepSkillHit(LPENNODE unit) {
 
 void EnemyUnitGroup::LoadSkillSprite(LPENNODE unit, int32_t sprite) {
     if (unit == nullptr) return;
-    skillSprite = unit->type == 1 ? 5 : unit->type == 2 ? 9 : unit->type == 5 ? 22 : sprite;
-    char name[48];
-    std::snprintf(name, sizeof name, ".\\Common\\_skill\\s%d%d_%d.kvs", std::abs(skillSprite / 10 % 10),
-                  std::abs(skillSprite % 10), unit->facing % 10);
-    if (gPartyUnitGroup != nullptr) {
-        DeleteSurface(gPartyUnitGroup->skillSprites);
-        gPartyUnitGroup->skillSprites = new Surface(name, 1);
-    }
+    skillSprite = unitskill::LoadSkillAnimation(*unit, sprite);
     unit->action = ACT_SKILL_HIT;
 }
 
@@ -330,7 +277,7 @@ void EnemyUnitGroup::ArriveOnTile(LPENNODE unit, int32_t oldCol, int32_t oldRow)
     const bool flyer = IsFlyer(*unit);
     if (unit->walkUsed < unit->movement && !(unit->col == unit->walkCol && unit->row == unit->walkRow)) {
         const int8_t direction = map->PopPathStep();
-        const int32_t nextCol = unit->col + StepColumn(direction);
+        const int32_t nextCol = unit->col + StepCol(direction);
         const int32_t nextRow = unit->row + StepRow(direction);
         // A path that runs out, or leads off the map, ends the walk here as at its end.
         if (direction >= DIR_UP && direction <= DIR_RIGHT && map->InMap(nextCol, nextRow)) {

@@ -1,10 +1,14 @@
 #include "Units/UnitOverlay.h"
 
+#include <algorithm>
+
 #include "BattleUI/BattleEffects.h"
 #include "Engine/Surface.h"
 #include "Stage/DrawQueue.h"
 #include "Stage/StageMap.h"
+#include "Stage/StageView.h"
 #include "Units/CombatAccess.h"
+#include "Units/PartyUnitGroup.h"
 #include "Units/PartyUnitRecord.h"
 
 int32_t BarCut(int32_t value, int32_t maximum) {
@@ -59,4 +63,27 @@ bool FrameOnScreen(const Surface* set, int32_t n, double x, double y, int32_t& s
     sx += offX;
     sy += offY;
     return true;
+}
+
+int16_t UnitBodyDrawMode(const StageMap& map, bool casting, bool walking, int32_t col, int32_t row) {
+    if (casting) return DRAW_BRIGHTEN;
+    const int8_t t = GridCell(map.transeInfo, col, row);
+    return t > 2 || (t > 1 && walking) ? DRAW_TRANSLUCENT : DRAW_PLAIN;
+}
+
+void QueueSkillMark(const StageMap& map, bool skillStarting, int32_t sx, int32_t sy) {
+    if (gZoomState == ZOOM_START && skillStarting && sx + 142 >= 0 && sx < 640 && sy + 85 >= 0 && sy < 480) {
+        QueueDraw(DRAW_ADDITIVE, 0, std::max(sx, 0), std::max(sy, 0), static_cast<uint32_t>(gSkillMarkFrame),
+                  map.stageName);
+    }
+}
+
+void QueueSkillSprite(double x, double y, double frame) {
+    if (gStageMap == nullptr || gPartyUnitGroup == nullptr) return;
+    Surface* set = gPartyUnitGroup->skillSprites;
+    const int32_t n = static_cast<int32_t>(frame);
+    int32_t sx = 0;
+    int32_t sy = 0;
+    if (!FrameOnScreen(set, n, x, y, sx, sy)) return;
+    QueueDraw(DRAW_PLAIN, sy + 20, sx, sy, static_cast<uint32_t>(n), set);
 }

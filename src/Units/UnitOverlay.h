@@ -6,6 +6,7 @@
 
 class Surface;
 struct PLNODE;
+struct StageMap;
 
 // The HP or MP bar's cut from its right edge: 24 - int(value / maximum * 24) in doubles,
 // clamped to 0..24 (a maximum of 0 or less shows an empty bar).
@@ -31,3 +32,16 @@ void QueueStatusIcon(int32_t status, double iconFrame, int32_t x, int32_t y);
 // The feet point on screen (sx, sy) of frame n of the set drawn at map point (x, y); false when
 // the set lacks the frame or the frame lies wholly off the screen.
 bool FrameOnScreen(const Surface* set, int32_t n, double x, double y, int32_t& sx, int32_t& sy);
+
+// The draw mode of a unit's body on tile (col, row): brightened while casting, else translucent
+// where the scenery covers the tile (more than 2, or more than 1 while walking), else plain.
+int16_t UnitBodyDrawMode(const StageMap& map, bool casting, bool walking, int32_t col, int32_t row);
+
+// The special-attack mark (the stage name set's frame gSkillMarkFrame, additive, depth 0) at the
+// unit's feet point clamped to the screen, while the camera zooms in on a unit starting its
+// special attack that stands at least partly on the screen.
+void QueueSkillMark(const StageMap& map, bool skillStarting, int32_t sx, int32_t sy);
+
+// The current frame of a special attack from the party group's skill sprite set at map point
+// (x, y), depth 20 below its feet point.
+void QueueSkillSprite(double x, double y, double frame);
