@@ -45,16 +45,7 @@ protected:
             testsupport::ReadFile(std::string(TAVRENIX_SOURCE_DIR) + "/tests/data/new-game.input");
         for (int frame = 18; frame < 4002; frame += 4)
             input += std::to_string(frame) + " down left\n" + std::to_string(frame + 1) + " up left\n";
-        ShutdownDisplay();
-        ReleaseInput();
-        ASSERT_NO_FATAL_FAILURE(OpenShell(input));
-        ASSERT_EQ(InitDisplay(640, 480, 16), 1);
-        gAppActive = 1;
-        ASSERT_EQ(InitInput(), 1);
-        gLastTick = PlatTickCount();
-        gMouseLeft = gMouseRight = gMouseLeftPrev = gMouseRightPrev = 0;
-        gStage = gNextStage = gStageCounter = gStageOverride = gAltCostume = 0;
-        gFinalRoute = 0;
+        ASSERT_NO_FATAL_FAILURE(StartGameShell(input));
         gGameMode = MODE_OPENING;
     }
     void TearDown() override {

@@ -56,16 +56,7 @@ protected:
         Start("");
     }
     void Start(const std::string& script) {
-        ShutdownDisplay();
-        ReleaseInput();
-        ASSERT_NO_FATAL_FAILURE(OpenShell(script));
-        ASSERT_EQ(InitDisplay(640, 480, 16), 1);
-        gAppActive = 1;
-        ASSERT_EQ(InitInput(), 1);
-        gLastTick = PlatTickCount();
-        gMouseLeft = gMouseRight = gMouseLeftPrev = gMouseRightPrev = 0;
-        gStage = gNextStage = gStageCounter = gStageOverride = gAltCostume = 0;
-        gFinalRoute = 0;
+        ASSERT_NO_FATAL_FAILURE(StartGameShell(script));
         gCdTrack = 0;
         gCdElapsed = 0;
         gAnimPhase = 0.0;
