@@ -27,13 +27,12 @@
 #include "Units/UnitPlacement.h"
 #include "Units/UnitSkillAttack.h"
 #include "Units/UnitTrace.h"
+#include "Units/UnitWalkStep.h"
 #include "Units/UnitWalkPlanning.h"
 
 namespace {
 
 using combat::Spawn;
-using unitai::StepCol;
-using unitai::StepRow;
 
 const CharacterRecord& CharacterOf(const PLNODE& unit) { return combat::CharacterOf(unit.type); }
 
@@ -277,36 +276,20 @@ void AllyUnitGroup::ArriveOnTile(LPPLNODE unit, int32_t oldCol, int32_t oldRow) 
     MarkOccupied(unit->col, unit->row, OCCUPY_ALLY);
     MarkOccupied(oldCol, oldRow, -OCCUPY_ALLY);
     const bool flyer = IsFlyer(*unit);
-    if (unit->walkCounter < unit->movement && !(unit->col == unit->walkCol && unit->row == unit->walkRow)) {
-        const int8_t direction = map->PopPathStep();
-        const int32_t nextCol = unit->col + StepCol(direction);
-        const int32_t nextRow = unit->row + StepRow(direction);
-        // A path that runs out, or leads off the map, ends the walk here as at its end.
-        if (direction >= DIR_UP && direction <= DIR_RIGHT && map->InMap(nextCol, nextRow)) {
-            unit->action = ACTION_WALK;
-            SetStepVelocity(*unit, direction);
-            const int8_t cell = map->mapGrid[nextRow][nextCol];
-            if (!flyer && cell >= OCCUPY_ENEMY) {
-                unit->action = ACTION_IDLE;
-                unit->vx = unit->vy = 0;
-                TraceUnit("walk", *unit);
-                EndOfWalkDecision(unit);
-                unit->walkCounter = 0;
-                // A confused unit swings whether or not it found a target.
-                if (unit->status == STATUS_CONFUSION) unit->action = ACTION_AI_ATTACK;
-                return;
-            }
-            unit->walkCounter += flyer ? 1 : cell;
-            if (unit->x < map->cameraX || unit->x > map->cameraX + 640 || unit->y < map->cameraY ||
-                unit->y > map->cameraY + 480)
-                CentreCameraOn(unit->x, unit->y, combat::SpriteHeight(*unit));
-            return;
-        }
+    const auto height = [&] { return combat::SpriteHeight(*unit); };
+    switch (unitai::NextWalkStep(*unit, *map, flyer, ACTION_WALK, ACTION_IDLE, height)) {
+    case unitai::WalkStep::Continues:
+        return;
+    case unitai::WalkStep::Blocked:
+        EndOfWalkDecision(unit);
+        unit->walkCounter = 0;
+        // A confused unit swings whether or not it found a target.
+        if (unit->status == STATUS_CONFUSION) unit->action = ACTION_AI_ATTACK;
+        return;
+    case unitai::WalkStep::Ended:
+        break;
     }
-    unit->action = ACTION_IDLE;
-    unit->vx = unit->vy = 0;
-    unit->walkCounter = 0;
-    TraceUnit("walk", *unit);
+    unitai::EndWalk(*unit, ACTION_IDLE);
     if (flyer) {
         unit->action = ACTION_LAND;
     } else {

@@ -31,13 +31,12 @@
 #include "Units/UnitPlacement.h"
 #include "Units/UnitSkillAttack.h"
 #include "Units/UnitTrace.h"
+#include "Units/UnitWalkStep.h"
 #include "Units/UnitWalkPlanning.h"
 
 namespace {
 
 using combat::Spawn;
-using unitai::StepCol;
-using unitai::StepRow;
 
 const CharacterRecord& CharacterOf(const ENNODE& unit) { return combat::CharacterOf(unit.type); }
 
@@ -275,34 +274,18 @@ void EnemyUnitGroup::ArriveOnTile(LPENNODE unit, int32_t oldCol, int32_t oldRow)
     MarkOccupied(unit->col, unit->row, OCCUPY_ENEMY);
     MarkOccupied(oldCol, oldRow, -OCCUPY_ENEMY);
     const bool flyer = IsFlyer(*unit);
-    if (unit->walkUsed < unit->movement && !(unit->col == unit->walkCol && unit->row == unit->walkRow)) {
-        const int8_t direction = map->PopPathStep();
-        const int32_t nextCol = unit->col + StepCol(direction);
-        const int32_t nextRow = unit->row + StepRow(direction);
-        // A path that runs out, or leads off the map, ends the walk here as at its end.
-        if (direction >= DIR_UP && direction <= DIR_RIGHT && map->InMap(nextCol, nextRow)) {
-            unit->action = ACT_WALK;
-            SetStepVelocity(*unit, direction);
-            const int8_t cell = map->mapGrid[nextRow][nextCol];
-            if (!flyer && cell >= OCCUPY_ENEMY) {
-                unit->action = ACT_IDLE;
-                unit->vx = unit->vy = 0;
-                TraceUnit("walk", *unit);
-                EndOfWalkDecision(unit);
-                unit->walkUsed = 0;
-                return;
-            }
-            unit->walkUsed += flyer ? 1 : cell;
-            if (unit->x < map->cameraX || unit->x > map->cameraX + 640 || unit->y < map->cameraY ||
-                unit->y > map->cameraY + 480)
-                CentreCameraOn(unit->x, unit->y, CharSpriteHeight(unit->type));
-            return;
-        }
+    const auto height = [&] { return CharSpriteHeight(unit->type); };
+    switch (unitai::NextWalkStep(*unit, *map, flyer, ACT_WALK, ACT_IDLE, height)) {
+    case unitai::WalkStep::Continues:
+        return;
+    case unitai::WalkStep::Blocked:
+        EndOfWalkDecision(unit);
+        unit->walkUsed = 0;
+        return;
+    case unitai::WalkStep::Ended:
+        break;
     }
-    unit->action = ACT_IDLE;
-    unit->vx = unit->vy = 0;
-    unit->walkUsed = 0;
-    TraceUnit("walk", *unit);
+    unitai::EndWalk(*unit, ACT_IDLE);
     if (flyer) {
         unit->action = ACT_LAND;
     } else {
