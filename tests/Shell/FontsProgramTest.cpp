@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Engine/FatalError.h"
+#include "SampleGameRun.h"
 #include "TestSupport.h"
 
 namespace {
@@ -17,18 +18,13 @@ class FontsProgramTest : public testing::Test {
 protected:
     void SetUp() override {
         data_ = dir_ / "data";
-        const std::string make = std::string(TAVRENIX_TOOLS_DIR) + "/make-sample-data";
-        ASSERT_EQ(std::system(("'" + make + "' '" + data_.string() + "' >/dev/null").c_str()), 0);
+        ASSERT_EQ(testsupport::MakeSampleTree(data_), 0);
         testsupport::WriteFile(dir_ / "registry.ini",
                                "[HKEY_LOCAL_MACHINE\\Software\\Kelvarin\\Tavrenix]\nVersion=1.73\n");
     }
     testsupport::RunResult Run() {
-        return testsupport::RunProgram(TAVRENIX_BINARY, data_,
-                                       {{"TAVRENIX_HEADLESS", "1"},
-                                        {"TAVRENIX_FRAMES", "20"},
-                                        {"TAVRENIX_SEED", "1"},
-                                        {"TAVRENIX_REGISTRY", (dir_ / "registry.ini").string()},
-                                        {"TAVRENIX_TRACE", (dir_ / "trace.txt").string()}});
+        return testsupport::RunGameHeadless(data_, dir_ / "registry.ini", dir_ / "trace.txt",
+                                            {{"TAVRENIX_FRAMES", "20"}});
     }
     std::string Trace() const { return testsupport::ReadFile(dir_ / "trace.txt"); }
 

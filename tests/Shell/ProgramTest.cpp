@@ -4,9 +4,11 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/FatalError.h"
+#include "SampleGameRun.h"
 #include "TestSupport.h"
 
 namespace {
@@ -37,8 +39,7 @@ class ProgramTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         tree_ = new testsupport::TempDir;
-        const std::string make = std::string(TAVRENIX_TOOLS_DIR) + "/make-sample-data";
-        made_ = std::system(("'" + make + "' '" + (*tree_ / "data").string() + "' >/dev/null").c_str()) == 0;
+        made_ = testsupport::MakeSampleTree(*tree_ / "data") == 0;
     }
     static void TearDownTestSuite() {
         delete tree_;
@@ -47,16 +48,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(made_) << "make-sample-data failed";
         data_ = *tree_ / "data";
-        registry_ = dir_ / "registry.ini";
-        testsupport::WriteFile(registry_, "[HKEY_LOCAL_MACHINE\\Software\\Kelvarin\\Tavrenix]\nVersion=1.73\nFolder=" +
-                                              data_.string() + "\n");
+        registry_ = testsupport::WriteSampleRegistry(dir_.path(), data_);
     }
     testsupport::RunResult Run(const fs::path& workDir, std::map<std::string, std::string> env) {
-        env.emplace("TAVRENIX_HEADLESS", "1");
-        env.emplace("TAVRENIX_REGISTRY", registry_.string());
-        env.emplace("TAVRENIX_TRACE", trace().string());
-        env.emplace("TAVRENIX_SEED", "1");
-        return testsupport::RunProgram(TAVRENIX_BINARY, workDir, env);
+        return testsupport::RunGameHeadless(workDir, registry_, trace(), std::move(env));
     }
     fs::path trace() const { return dir_ / "trace.txt"; }
 

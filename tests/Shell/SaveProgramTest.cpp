@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleGameRun.h"
 #include "TestSupport.h"
 
 namespace {
@@ -43,18 +44,12 @@ std::vector<std::string> UnitsAfter(const std::vector<std::string>& lines) {
 TEST(SaveProgramTest, ASavedBattleLoadsWithItsUnitsWhereTheyStood) {
     testsupport::TempDir dir;
     const fs::path data = dir / "data";
-    const std::string make = std::string(TAVRENIX_TOOLS_DIR) + "/make-sample-data";
-    ASSERT_EQ(std::system(("'" + make + "' '" + data.string() + "' >/dev/null").c_str()), 0);
-    testsupport::WriteFile(dir / "registry.ini", "[HKEY_LOCAL_MACHINE\\Software\\Kelvarin\\Tavrenix]\nVersion=1.73\nFolder=" +
-                                                     data.string() + "\n");
+    ASSERT_EQ(testsupport::MakeSampleTree(data), 0);
+    const fs::path registry = testsupport::WriteSampleRegistry(dir.path(), data);
     const fs::path trace = dir / "trace.txt";
-    const auto result = testsupport::RunProgram(
-        TAVRENIX_BINARY, data,
-        {{"TAVRENIX_HEADLESS", "1"},
-         {"TAVRENIX_REGISTRY", (dir / "registry.ini").string()},
-         {"TAVRENIX_TRACE", trace.string()},
-         {"TAVRENIX_SEED", "1"},
-         {"TAVRENIX_FRAMES", "442"},
+    const auto result = testsupport::RunGameHeadless(
+        data, registry, trace,
+        {{"TAVRENIX_FRAMES", "442"},
          {"TAVRENIX_INPUT", std::string(TAVRENIX_SOURCE_DIR) + "/tests/data/sample-save.input"}});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string log = testsupport::ReadFile(trace);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "SampleGameRun.h"
 #include "TestSupport.h"
 
 namespace {
@@ -16,19 +17,13 @@ namespace fs = std::filesystem;
 // Runs the game on a fresh sample tree with the scripted input; the trace.
 std::string RunSample(const testsupport::TempDir& dir, const std::string& input, int frames) {
     const fs::path data = dir / "data";
-    const std::string make = std::string(TAVRENIX_TOOLS_DIR) + "/make-sample-data";
-    EXPECT_EQ(std::system(("'" + make + "' '" + data.string() + "' >/dev/null").c_str()), 0);
-    testsupport::WriteFile(dir / "registry.ini", "[HKEY_LOCAL_MACHINE\\Software\\Kelvarin\\Tavrenix]\nVersion=1.73\nFolder=" +
-                                                     data.string() + "\n");
+    EXPECT_EQ(testsupport::MakeSampleTree(data), 0);
+    const fs::path registry = testsupport::WriteSampleRegistry(dir.path(), data);
     testsupport::WriteFile(dir / "input.txt", input);
     const fs::path trace = dir / "trace.txt";
-    const auto result = testsupport::RunProgram(TAVRENIX_BINARY, data,
-                                                {{"TAVRENIX_HEADLESS", "1"},
-                                                 {"TAVRENIX_REGISTRY", (dir / "registry.ini").string()},
-                                                 {"TAVRENIX_TRACE", trace.string()},
-                                                 {"TAVRENIX_SEED", "1"},
-                                                 {"TAVRENIX_FRAMES", std::to_string(frames)},
-                                                 {"TAVRENIX_INPUT", (dir / "input.txt").string()}});
+    const auto result = testsupport::RunGameHeadless(
+        data, registry, trace,
+        {{"TAVRENIX_FRAMES", std::to_string(frames)}, {"TAVRENIX_INPUT", (dir / "input.txt").string()}});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     return testsupport::ReadFile(trace);
 }

@@ -6,36 +6,22 @@
 #include <iterator>
 
 #include "Engine/Surface.h"
-#include "SceneTestEnv.h"
+#include "MarketTestEnv.h"
 #include "Story/Market.h"
 #include "Story/MarketStockTable.h"
 #include "Units/ItemTable.h"
 
 namespace {
 
-using scenetest::SceneTest;
-
-class MarketPagesTest : public SceneTest {
+class MarketPagesTest : public markettest::MarketSceneTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        for (auto& row : PartyInventory) std::fill(std::begin(row), std::end(row), 0);
-        std::fill(std::begin(ItemBag), std::end(ItemBag), 0);
-        gGold = 0;
-    }
-    void TearDown() override {
-        delete gMarket;
-        gMarket = nullptr;
-        SceneTest::TearDown();
-    }
     void FrameAt(int32_t x, int32_t y, bool left = false) {
         Input(x - gMarket->cursorX, y - gMarket->cursorY, left);
         gMarket->Run();
         EndFrame();
     }
     Market& OnPage(int32_t page, int32_t stage = 7) {
-        delete gMarket;
-        gMarket = new Market(stage);
+        Open(stage);
         FrameAt(320, 240);
         const int32_t tabX[] = {450, 510, 560, 610};
         FrameAt(tabX[page - MARKET_PAGE_STATUS], 440, true);

@@ -6,33 +6,15 @@
 #include <iterator>
 
 #include "Engine/Surface.h"
-#include "SceneTestEnv.h"
+#include "MarketTestEnv.h"
 #include "Story/Market.h"
 #include "Story/MarketStockTable.h"
 #include "Units/ItemTable.h"
 
 namespace {
 
-using scenetest::SceneTest;
-
-class MarketTest : public SceneTest {
+class MarketTest : public markettest::MarketSceneTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        for (auto& row : PartyInventory) std::fill(std::begin(row), std::end(row), 0);
-        std::fill(std::begin(ItemBag), std::end(ItemBag), 0);
-        gGold = 0;
-    }
-    void TearDown() override {
-        delete gMarket;
-        gMarket = nullptr;
-        SceneTest::TearDown();
-    }
-    Market& Open(int32_t stage = 7) {
-        delete gMarket;
-        gMarket = new Market(stage);
-        return *gMarket;
-    }
     // One market frame with the mouse moved to (x, y) first.
     void FrameAt(int32_t x, int32_t y, bool left = false, bool right = false, uint32_t delta = 16) {
         gFrameDelta = delta;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleGameRun.h"
 #include "TestSupport.h"
 
 namespace {
@@ -17,10 +18,8 @@ namespace fs = std::filesystem;
 TEST(StageProgram, NewGameRunsTheFirstStagesScriptIntoItsBattle) {
     testsupport::TempDir dir;
     const fs::path data = dir / "data";
-    const std::string make = std::string(TAVRENIX_TOOLS_DIR) + "/make-sample-data";
-    ASSERT_EQ(std::system(("'" + make + "' '" + data.string() + "' >/dev/null").c_str()), 0);
-    testsupport::WriteFile(dir / "registry.ini", "[HKEY_LOCAL_MACHINE\\Software\\Kelvarin\\Tavrenix]\nVersion=1.73\nFolder=" +
-                                                     data.string() + "\n");
+    ASSERT_EQ(testsupport::MakeSampleTree(data), 0);
+    const fs::path registry = testsupport::WriteSampleRegistry(dir.path(), data);
     // The title menu starts a new game and the world map leads into stage 1; later clicks come
     // before the battle is armed (no effect) and after (the battle starts).
     std::string input = testsupport::ReadFile(std::string(TAVRENIX_SOURCE_DIR) + "/tests/data/new-game.input");
@@ -28,13 +27,8 @@ TEST(StageProgram, NewGameRunsTheFirstStagesScriptIntoItsBattle) {
         input += std::to_string(frame) + " down left\n" + std::to_string(frame + 1) + " up left\n";
     testsupport::WriteFile(dir / "input.txt", input);
     const fs::path trace = dir / "trace.txt";
-    const auto result = testsupport::RunProgram(TAVRENIX_BINARY, data,
-                                                {{"TAVRENIX_HEADLESS", "1"},
-                                                 {"TAVRENIX_REGISTRY", (dir / "registry.ini").string()},
-                                                 {"TAVRENIX_TRACE", trace.string()},
-                                                 {"TAVRENIX_SEED", "1"},
-                                                 {"TAVRENIX_FRAMES", "702"},
-                                                 {"TAVRENIX_INPUT", (dir / "input.txt").string()}});
+    const auto result = testsupport::RunGameHeadless(
+        data, registry, trace, {{"TAVRENIX_FRAMES", "702"}, {"TAVRENIX_INPUT", (dir / "input.txt").string()}});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string log = testsupport::ReadFile(trace);
     EXPECT_EQ(log.find(" fatal "), std::string::npos) << log;

@@ -17,30 +17,17 @@ namespace {
 TEST(AllyStage, TheSampleEscortWalksTowardItsGoalInTheAlliedPhaseWhichThenEnds) {
     stagetest::StageEnv env;
     ASSERT_TRUE(WriteSampleStages(env.root()) && WriteSampleScripts(env.root()) && WriteSampleUnits(env.root()));
-    gStage = 1;
-    gNextStage = 2;
-    gMouseLeft = gMouseRight = gMouseLeftPrev = gMouseRightPrev = 0;
-    gStageScript = new StageScript(1, 0);
-    unittest::RunScriptToArmedBattle();
+    unittest::RunSampleStageOneToArmedBattle();
     ASSERT_EQ(gStageScript->state, SCRIPT_PRE_BATTLE);
     ASSERT_EQ(gAllyUnitGroup->units.Count(), 1u);
     const LPPLNODE escort = gAllyUnitGroup->units.First();
     ASSERT_NE(escort->sprites, nullptr);
     EXPECT_GT(escort->sprites->GetFrameCount(), 0u);  // the sample tree's ch065
-    gMouseLeft = 1;  // the click that starts the battle
-    gStageScript->Frame();
-    gMouseLeft = 0;
+    unittest::ClickToStartBattle();
     ASSERT_EQ(gStageScript->state, SCRIPT_BATTLE);
 
     // The test seam: the allied phase, as the party phase's end would set it.
-    gBattleCommand = BCMD_NONE;
-    gBattleMenu->menuState = MENU_IDLE;
-    gTurnPhase = PHASE_ALLY;
-    int frames = 0;
-    while (gTurnPhase == PHASE_ALLY && frames < 3000) {
-        gStageScript->Frame();
-        ++frames;
-    }
+    const int frames = unittest::RunTurnPhase(PHASE_ALLY);
     const std::string log = env.Trace();
     EXPECT_EQ(gTurnPhase, PHASE_ENEMY_BANNER) << log;
     EXPECT_GT(frames, 10);  // the escort's walk took its frames

@@ -37,14 +37,10 @@ protected:
         gAllyUnitGroup->Draw();
         FlushDrawQueue();
     }
-    // Frames until the condition holds; the milliseconds that took, or -1 after `limit` ms.
+    // Allied frames until the condition holds.
     template <class Fn>
     static int32_t RunAllyUntil(Fn done, uint32_t dt = 16, int32_t limit = 20000) {
-        for (int32_t t = 0; t <= limit; t += static_cast<int32_t>(dt)) {
-            if (done()) return t;
-            AllyFrame(dt);
-        }
-        return -1;
+        return RunFramesUntil(done, [](uint32_t d) { AllyFrame(d); }, dt, limit);
     }
 };
 

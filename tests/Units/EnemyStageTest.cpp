@@ -17,27 +17,14 @@ namespace {
 TEST(EnemyStage, TheSampleStagesEnemiesActInTheirPhaseAndEndIt) {
     stagetest::StageEnv env;
     ASSERT_TRUE(WriteSampleStages(env.root()) && WriteSampleScripts(env.root()) && WriteSampleUnits(env.root()));
-    gStage = 1;
-    gNextStage = 2;
-    gMouseLeft = gMouseRight = gMouseLeftPrev = gMouseRightPrev = 0;
-    gStageScript = new StageScript(1, 0);
-    unittest::RunScriptToArmedBattle();
+    unittest::RunSampleStageOneToArmedBattle();
     ASSERT_EQ(gStageScript->state, SCRIPT_PRE_BATTLE);
     ASSERT_EQ(gEnemyUnitGroup->units.Count(), 3u);
-    gMouseLeft = 1;  // the click that starts the battle
-    gStageScript->Frame();
-    gMouseLeft = 0;
+    unittest::ClickToStartBattle();
     ASSERT_EQ(gStageScript->state, SCRIPT_BATTLE);
 
     // The test seam: the enemy phase, as the allied phase's end would set it.
-    gBattleCommand = BCMD_NONE;
-    gBattleMenu->menuState = MENU_IDLE;
-    gTurnPhase = PHASE_ENEMY;
-    int frames = 0;
-    while (gTurnPhase == PHASE_ENEMY && frames < 3000) {
-        gStageScript->Frame();
-        ++frames;
-    }
+    unittest::RunTurnPhase(PHASE_ENEMY);
     const std::string log = env.Trace();
     EXPECT_EQ(gTurnPhase, PHASE_PARTY_BANNER) << log;
     // The three enemies walked toward the party, the newest first, then the new turn began.

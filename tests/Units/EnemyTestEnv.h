@@ -152,14 +152,20 @@ protected:
         gEnemyUnitGroup->Draw();
         FlushDrawQueue();
     }
-    // Frames until the condition holds; the milliseconds that took, or -1 after `limit` ms.
-    template <class Fn>
-    static int32_t RunUntil(Fn done, uint32_t dt = 16, int32_t limit = 20000) {
+    // Frames of `frame` until the condition holds; the milliseconds that took, or -1 after
+    // `limit` ms.
+    template <class Fn, class FrameFn>
+    static int32_t RunFramesUntil(Fn done, FrameFn frame, uint32_t dt, int32_t limit) {
         for (int32_t t = 0; t <= limit; t += static_cast<int32_t>(dt)) {
             if (done()) return t;
-            Frame(dt);
+            frame(dt);
         }
         return -1;
+    }
+    // Enemy frames until the condition holds.
+    template <class Fn>
+    static int32_t RunUntil(Fn done, uint32_t dt = 16, int32_t limit = 20000) {
+        return RunFramesUntil(done, [](uint32_t d) { Frame(d); }, dt, limit);
     }
 
     // The lines of the event log that begin with the event (after the frame number).
