@@ -113,12 +113,7 @@ bool AllyUnitGroup::StepAction(LPPLNODE unit, uint32_t dt) {
         StepCast(unit);
         break;
     case ACTION_SPELL_STRUCK:
-        unit->actionTimer += static_cast<int32_t>(dt);
-        unit->frame = 0;
-        if (unit->actionTimer > 2000) {
-            unit->actionTimer = 0;
-            unit->action = ACTION_IDLE;
-        }
+        StepSpellStruck(*unit, dt);
         break;
     case ACTION_DYING:
         if (unit->frame < 5) break;

@@ -116,12 +116,7 @@ bool EnemyUnitGroup::StepAction(LPENNODE unit, uint32_t dt) {
         StepCast(unit);
         break;
     case ACT_SPELL_STRUCK:
-        unit->actionTimer += static_cast<int32_t>(dt);
-        unit->frame = 0;
-        if (unit->actionTimer > 2000) {
-            unit->actionTimer = 0;
-            unit->action = ACT_IDLE;
-        }
+        StepSpellStruck(*unit, dt);
         break;
     case ACT_DYING: case ACT_BOSS_DYING: {
         const bool boss = IsBossType(unit->type);

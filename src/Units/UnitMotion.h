@@ -122,6 +122,17 @@ bool StepLift(Node& unit, uint32_t dt, bool rising) {
     return done;
 }
 
+// Struck by a spell: the unit stands in its first frame for 2 s, then goes idle.
+template <class Node>
+void StepSpellStruck(Node& unit, uint32_t dt) {
+    unit.actionTimer += static_cast<int32_t>(dt);
+    unit.frame = 0;
+    if (unit.actionTimer > 2000) {
+        unit.actionTimer = 0;
+        unit.action = ACT_IDLE;
+    }
+}
+
 // The status icon's animation: 0.007 frames per ms, a loop of 6 frames (4 for confusion).
 template <class Node>
 void StepStatusIcon(Node& unit, uint32_t dt) {
