@@ -12,6 +12,7 @@
 #include "Units/CombatAccess.h"
 #include "Units/EnemyUnitGroup.h"
 #include "Units/PartyUnitGroup.h"
+#include "Units/UnitAIActions.h"
 #include "Units/UnitAIRules.h"
 #include "Units/UnitAIThink.h"
 #include "Units/UnitMotion.h"
@@ -30,18 +31,7 @@ bool HasHealingSpell(const PLNODE& unit) {
     return false;
 }
 
-void FaceTile(PLNODE& unit, int32_t col, int32_t row) {
-    unit.facing = static_cast<uint8_t>(FacingToward(unit.col, unit.row, col, row, FACING_SLOPE_TILE));
-}
-
 void CameraOnUnit(const PLNODE& unit) { CentreCameraOn(unit.x, unit.y, combat::SpriteHeight(unit)); }
-
-// Step 3 of a failed weapon or special attack: the unit stands and looks toward its walk target.
-void NoTarget(PLNODE& unit) {
-    unit.action = ACTION_IDLE;
-    if (!(unit.walkCol == 0 && unit.walkRow == 0) && !(unit.walkCol == unit.col && unit.walkRow == unit.row))
-        FaceTile(unit, unit.walkCol, unit.walkRow);
-}
 
 bool MarkedInLine(const PLNODE& unit, const ENNODE& candidate) {
     return Marked(candidate.col, candidate.row) && !OutsideSpearLine(unit, candidate.col, candidate.row);
@@ -166,15 +156,7 @@ bool AllyUnitGroup::TrySkillAttack(LPPLNODE unit) {
         NoTarget(*unit);
         return false;
     }
-    FaceTile(*unit, target->col, target->row);
-    skillSprite = skillId - 49;
-    const int32_t cost = SkillCost(skillId);
-    if (unit->mp < cost) return false;
-    unit->mp -= cost;
-    unit->action = ACTION_SKILL_START;
-    unit->frame = 0;
-    ZoomAt(static_cast<int32_t>(unit->x), static_cast<int32_t>(unit->y));
-    return true;
+    return BeginSkillAttack(*unit, skillId, skillSprite, target->col, target->row);
 }
 
 void AllyUnitGroup::Think(uint8_t mode) {

@@ -10,6 +10,7 @@
 #include "Units/CharSpriteCache.h"
 #include "Units/EnemyUnitGroup.h"
 #include "Units/PlayerSideUnits.h"
+#include "Units/UnitAIActions.h"
 #include "Units/UnitAIRules.h"
 #include "Units/UnitAIThink.h"
 #include "Units/UnitMotion.h"
@@ -31,18 +32,7 @@ bool HasHealingSpell(const ENNODE& unit) {
     return false;
 }
 
-void FaceTile(ENNODE& unit, int32_t col, int32_t row) {
-    unit.facing = static_cast<uint8_t>(FacingToward(unit.col, unit.row, col, row, FACING_SLOPE_TILE));
-}
-
 void CameraOnUnit(const ENNODE& unit) { CentreCameraOn(unit.x, unit.y, CharSpriteHeight(unit.type)); }
-
-// Step 3 of a failed weapon or special attack: the unit stands and looks toward its walk target.
-void NoTarget(ENNODE& unit) {
-    unit.action = ACT_IDLE;
-    if (!(unit.walkCol == 0 && unit.walkRow == 0) && !(unit.walkCol == unit.col && unit.walkRow == unit.row))
-        FaceTile(unit, unit.walkCol, unit.walkRow);
-}
 
 // The best party-side target on the marked tiles by the strike score: a later party member
 // replaces an equal one, an allied unit must be strictly lower; a candidate facing the way the
@@ -200,15 +190,7 @@ bool EnemyUnitGroup::TrySkillAttack(LPENNODE unit) {
         NoTarget(*unit);
         return false;
     }
-    FaceTile(*unit, playerTarget->col, playerTarget->row);
-    skillSprite = skillId - 49;
-    const int32_t cost = SkillCost(skillId);
-    if (unit->mp < cost) return false;
-    unit->mp -= cost;
-    unit->action = ACT_SKILL_START;
-    unit->frame = 0;
-    ZoomAt(static_cast<int32_t>(unit->x), static_cast<int32_t>(unit->y));
-    return true;
+    return BeginSkillAttack(*unit, skillId, skillSprite, playerTarget->col, playerTarget->row);
 }
 
 void EnemyUnitGroup::Think(uint8_t mode) {
