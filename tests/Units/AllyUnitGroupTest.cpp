@@ -16,12 +16,7 @@ namespace allytest {
 namespace {
 
 using AllyGroupTest = AllyTest;
-
-std::vector<DRAWNODE> Queued() {
-    std::vector<DRAWNODE> out;
-    for (DRAWNODE* n = gDrawQueue->prev; n != gDrawQueue; n = n->prev) out.push_back(*n);
-    return out;
-}
+using enemytest::QueuedDraws;
 
 TEST_F(AllyGroupTest, AddUnitSetsTheRecordAndRefusesWhatHasNoTileOrSlot) {
     gAllyUnitGroup->AddUnit(3, 4, kWalker, 2, 7, 0, -5, 4, 60, 20, 20, 20, 30, 9, 8, 2, 0, 0, 55);
@@ -187,10 +182,7 @@ TEST_F(AllyGroupTest, AClickInspectsAnAllyWithOverlay2AndACancelDropsOnlyAnInspe
 
 // Lays a walk to (col, row) for the unit as the AI does and starts it.
 bool StartWalkTo(LPPLNODE unit, int32_t col, int32_t row) {
-    gAllyUnitGroup->current = unit;
-    unit->walkCol = col;
-    unit->walkRow = row;
-    return gAllyUnitGroup->StartWalk(col, row);
+    return enemytest::StartGroupWalk(*gAllyUnitGroup, unit, col, row);
 }
 
 TEST_F(AllyGroupTest, AnAllyCrossesATileIn125MsAcrossAnd107Down) {
@@ -244,7 +236,7 @@ TEST_F(AllyGroupTest, ASwingHitsAt400MsAndLasts800WithTheSecondSwingsFrames) {
     for (const auto& [frame, shown] : {std::pair{0.5, 14}, std::pair{3.9, 17}, std::pair{6.0, 18}}) {
         unit->frame = frame;
         gAllyUnitGroup->Draw();
-        const std::vector<DRAWNODE> queued = Queued();
+        const std::vector<DRAWNODE> queued = QueuedDraws();
         ASSERT_GE(queued.size(), 2u);
         EXPECT_EQ(queued[0].frame, static_cast<uint32_t>(shown + 63));
         EXPECT_EQ(queued[1].mode, DRAW_SHADOW);
@@ -255,7 +247,7 @@ TEST_F(AllyGroupTest, ASwingHitsAt400MsAndLasts800WithTheSecondSwingsFrames) {
     unit->attackVariant = ATTACK_VARIANT_A;
     unit->frame = 6.0;
     gAllyUnitGroup->Draw();
-    EXPECT_EQ(Queued()[0].frame, 13u + 63u);
+    EXPECT_EQ(QueuedDraws()[0].frame, 13u + 63u);
     FlushDrawQueue();
 }
 

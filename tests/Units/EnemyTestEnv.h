@@ -43,6 +43,22 @@ inline constexpr int kBow = 16;
 inline constexpr int kSpear = 17;
 inline constexpr int kNoMelee = 20;
 
+// The queued draw requests in the order they were made.
+inline std::vector<DRAWNODE> QueuedDraws() {
+    std::vector<DRAWNODE> out;
+    for (DRAWNODE* n = gDrawQueue->prev; n != gDrawQueue; n = n->prev) out.push_back(*n);
+    return out;
+}
+
+// Lays a walk to (col, row) for the group's unit as the AI does and starts it.
+template <class Group, class Node>
+bool StartGroupWalk(Group& group, Node* unit, int32_t col, int32_t row) {
+    group.current = unit;
+    unit->walkCol = col;
+    unit->walkRow = row;
+    return group.StartWalk(col, row);
+}
+
 class EnemyTest : public testing::Test {
 protected:
     void SetUp() override {

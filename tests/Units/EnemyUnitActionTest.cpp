@@ -21,12 +21,7 @@ namespace {
 using ActionTest = EnemyTest;
 
 // Lays a walk to (col, row) for the unit as the AI does and starts it.
-bool StartWalkTo(LPENNODE unit, int32_t col, int32_t row) {
-    gEnemyUnitGroup->current = unit;
-    unit->walkCol = col;
-    unit->walkRow = row;
-    return gEnemyUnitGroup->StartWalk(col, row);
-}
+bool StartWalkTo(LPENNODE unit, int32_t col, int32_t row) { return StartGroupWalk(*gEnemyUnitGroup, unit, col, row); }
 
 TEST_F(ActionTest, AWalkerCrossesATileIn249MsAcrossAnd214Down) {
     struct Case {

@@ -15,13 +15,6 @@ namespace {
 
 using GroupTest = EnemyTest;
 
-// The queued requests in the order they were made.
-std::vector<DRAWNODE> Queued() {
-    std::vector<DRAWNODE> out;
-    for (DRAWNODE* n = gDrawQueue->prev; n != gDrawQueue; n = n->prev) out.push_back(*n);
-    return out;
-}
-
 TEST_F(GroupTest, TheNewestUnitIsDrawnPickedAndActsFirst) {
     LPENNODE older = Enemy(3, 3, kWalker);
     LPENNODE newer = Enemy(5, 3, kSpear);
@@ -29,7 +22,7 @@ TEST_F(GroupTest, TheNewestUnitIsDrawnPickedAndActsFirst) {
     EXPECT_EQ(gEnemyUnitGroup->units.Last(), older);
 
     gEnemyUnitGroup->Draw();
-    const std::vector<DRAWNODE> queued = Queued();
+    const std::vector<DRAWNODE> queued = QueuedDraws();
     ASSERT_GE(queued.size(), 4u);
     EXPECT_EQ(queued[0].surface, CharSpriteOf(kSpear));  // body, then shadow, of the newest
     EXPECT_EQ(queued[1].mode, DRAW_SHADOW);
@@ -347,7 +340,7 @@ TEST_F(GroupTest, DrawPicksTheFrameByActionAndFacing) {
         unit->status = c.status;
         unit->frame = c.frame;
         gEnemyUnitGroup->Draw();
-        const std::vector<DRAWNODE> queued = Queued();
+        const std::vector<DRAWNODE> queued = QueuedDraws();
         ASSERT_EQ(queued.size(), 2u);
         EXPECT_EQ(queued[0].frame, c.n) << int(c.action) << " " << c.frame;
         EXPECT_EQ(queued[0].mode, c.action == ACT_CAST ? DRAW_BRIGHTEN : DRAW_PLAIN);
@@ -365,14 +358,14 @@ TEST_F(GroupTest, DrawPicksTheFrameByActionAndFacing) {
             unit->action = action;
             gEnemyUnitGroup->Draw();
             const bool translucent = mark > 2 || (mark > 1 && action == ACT_WALK);
-            EXPECT_EQ(Queued()[0].mode, translucent ? DRAW_TRANSLUCENT : DRAW_PLAIN) << mark;
+            EXPECT_EQ(QueuedDraws()[0].mode, translucent ? DRAW_TRANSLUCENT : DRAW_PLAIN) << mark;
             FlushDrawQueue();
         }
     }
     // Off the screen nothing is queued.
     gStageMap->cameraX = unit->x + 16 + 1;
     gEnemyUnitGroup->Draw();
-    EXPECT_TRUE(Queued().empty());
+    EXPECT_TRUE(QueuedDraws().empty());
 }
 
 TEST_F(GroupTest, BarsAndStatusIconNeedTheirSetsAndCutInDoubles) {
@@ -381,7 +374,7 @@ TEST_F(GroupTest, BarsAndStatusIconNeedTheirSetsAndCutInDoubles) {
     unit->statusFrame = 2.5;
     gBattleMenu->holdTime = 250;
     gEnemyUnitGroup->Draw();
-    EXPECT_EQ(Queued().size(), 2u);  // no etc or emotion set: nothing more
+    EXPECT_EQ(QueuedDraws().size(), 2u);  // no etc or emotion set: nothing more
     FlushDrawQueue();
 
     gBattleEffects->etcSet = CharSpriteOf(kWalker);
@@ -391,7 +384,7 @@ TEST_F(GroupTest, BarsAndStatusIconNeedTheirSetsAndCutInDoubles) {
     unit->mp = 90;
     unit->maxMp = 50;  // above the maximum: no cut, never a negative one
     gEnemyUnitGroup->Draw();
-    const std::vector<DRAWNODE> queued = Queued();
+    const std::vector<DRAWNODE> queued = QueuedDraws();
     gBattleEffects->etcSet = gBattleEffects->emotionSet = nullptr;
     ASSERT_EQ(queued.size(), 7u);
     EXPECT_EQ(queued[2].key, 830u + 200);
