@@ -25,12 +25,6 @@ namespace {
 // The reach fill of an escort's walk goes 30 steps, any other 17.
 constexpr int32_t GOAL_FILL_STEPS = 30;
 
-bool HasHealingSpell(const PLNODE& unit) {
-    for (int i = 0; i < unit.skillCount && i < UNIT_SKILL_SLOTS; ++i)
-        if (unit.skills[i] == 27 || unit.skills[i] == 28 || unit.skills[i] == 29) return true;
-    return false;
-}
-
 void CameraOnUnit(const PLNODE& unit) { CentreCameraOn(unit.x, unit.y, combat::SpriteHeight(unit)); }
 
 bool MarkedInLine(const PLNODE& unit, const ENNODE& candidate) {

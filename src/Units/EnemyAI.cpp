@@ -26,12 +26,6 @@ int64_t StrikeScore(const ENNODE& unit, const PLNODE& target) {
            int64_t{MpPercent(target)} * 5 + int64_t{target.hp} * 2;
 }
 
-bool HasHealingSpell(const ENNODE& unit) {
-    for (int i = 0; i < unit.skillCount && i < ENEMY_SKILL_SLOTS; ++i)
-        if (unit.skills[i] == 27 || unit.skills[i] == 28 || unit.skills[i] == 29) return true;
-    return false;
-}
-
 void CameraOnUnit(const ENNODE& unit) { CentreCameraOn(unit.x, unit.y, CharSpriteHeight(unit.type)); }
 
 // The best party-side target on the marked tiles by the strike score: a later party member

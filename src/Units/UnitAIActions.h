@@ -1,14 +1,25 @@
 #pragma once
 // What the enemy AI and its allied twin do alike once a choice is made, on either record: facing
 // a tile, standing idle toward the walk target when no target was found, and starting a
-// special attack that the unit's MP pays for. The choices stay with each side.
+// special attack that the unit's MP pays for; and whether the unit knows a healing spell.
+// The choices stay with each side.
 #include <cstdint>
+#include <iterator>
 
 #include "Stage/StageView.h"
 #include "Units/UnitAIRules.h"
 #include "Units/UnitMotion.h"
 
 namespace unitai {
+
+// A healing spell (27, 28 or 29) among the unit's skills.
+template <class Node>
+bool HasHealingSpell(const Node& unit) {
+    const int slots = static_cast<int>(std::size(unit.skills));
+    for (int i = 0; i < unit.skillCount && i < slots; ++i)
+        if (unit.skills[i] == 27 || unit.skills[i] == 28 || unit.skills[i] == 29) return true;
+    return false;
+}
 
 template <class Node>
 void FaceTile(Node& unit, int32_t col, int32_t row) {
