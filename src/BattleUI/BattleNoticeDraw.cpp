@@ -19,7 +19,7 @@ constexpr PlatRect kExpPanel = {0, 0, 224, 71};
 constexpr PlatRect kItemPanel = {0, 71, 224, 141};
 constexpr PlatRect kGoldPanel = {0, 141, 224, 187};
 constexpr int32_t kDigitLeft = 119, kDigitTop = 187, kDigitWidth = 10, kDigitHeight = 12;
-constexpr int32_t kBarLeft = 0, kBarTop = 233, kBarBottom = 243, kBarWidth = 150;
+constexpr int32_t kBarLeft = 0, kBarTop = 233, kBarBottom = 243;
 constexpr int32_t kGoldDigits = 6;
 constexpr int32_t kLevelUpIcon = 43;
 

@@ -415,13 +415,13 @@ AVCodecContext* OpenEncoder(const char* name, AVFormatContext* out, AVStream** s
     return c;
 }
 
-bool WriteMovie(const PlatMediaMovieSpec* spec) {
-    if (!spec || !spec->path || spec->width <= 0 || spec->height <= 0 || spec->pictures < 0 || spec->rate <= 0 ||
-        !spec->pixel)
+bool WriteMovie(const PlatMediaMovieSpec* movie) {
+    if (!movie || !movie->path || movie->width <= 0 || movie->height <= 0 || movie->pictures < 0 || movie->rate <= 0 ||
+        !movie->pixel)
         return false;
     QuietLog();
     AVFormatContext* out = nullptr;
-    if (avformat_alloc_output_context2(&out, nullptr, "matroska", spec->path) < 0) return false;
+    if (avformat_alloc_output_context2(&out, nullptr, "matroska", movie->path) < 0) return false;
     AVStream* vs = nullptr;
     AVStream* as = nullptr;
     AVCodecContext* v = OpenEncoder("ffv1", out, &vs);
@@ -430,15 +430,15 @@ bool WriteMovie(const PlatMediaMovieSpec* spec) {
     AVPacket* packet = av_packet_alloc();
     bool ok = v && frame && packet;
     if (ok) {
-        v->width = spec->width;
-        v->height = spec->height;
+        v->width = movie->width;
+        v->height = movie->height;
         v->pix_fmt = AV_PIX_FMT_BGR0;
-        v->time_base = AVRational{1, spec->rate};
+        v->time_base = AVRational{1, movie->rate};
         vs->time_base = v->time_base;
         if (out->oformat->flags & AVFMT_GLOBALHEADER) v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         ok = avcodec_open2(v, v->codec, nullptr) >= 0 && avcodec_parameters_from_context(vs->codecpar, v) >= 0;
     }
-    if (ok && spec->audioMs > 0) {
+    if (ok && movie->audioMs > 0) {
         a = OpenEncoder("pcm_s16le", out, &as);
         ok = a != nullptr;
         if (ok) {
@@ -449,19 +449,19 @@ bool WriteMovie(const PlatMediaMovieSpec* spec) {
             ok = avcodec_open2(a, a->codec, nullptr) >= 0 && avcodec_parameters_from_context(as->codecpar, a) >= 0;
         }
     }
-    ok = ok && avio_open(&out->pb, spec->path, AVIO_FLAG_WRITE) >= 0;
+    ok = ok && avio_open(&out->pb, movie->path, AVIO_FLAG_WRITE) >= 0;
     const bool opened = ok;
     ok = ok && avformat_write_header(out, nullptr) >= 0;
-    for (int32_t p = 0; ok && p < spec->pictures; ++p) {
+    for (int32_t p = 0; ok && p < movie->pictures; ++p) {
         av_frame_unref(frame);
         frame->format = v->pix_fmt;
         frame->width = v->width;
         frame->height = v->height;
         ok = av_frame_get_buffer(frame, 0) >= 0;
-        for (int32_t y = 0; ok && y < spec->height; ++y) {
+        for (int32_t y = 0; ok && y < movie->height; ++y) {
             uint8_t* row = frame->data[0] + size_t(y) * size_t(frame->linesize[0]);
-            for (int32_t x = 0; x < spec->width; ++x) {
-                const uint32_t rgb = spec->pixel(spec->user, p, x, y);
+            for (int32_t x = 0; x < movie->width; ++x) {
+                const uint32_t rgb = movie->pixel(movie->user, p, x, y);
                 row[x * 4 + 0] = uint8_t(rgb);
                 row[x * 4 + 1] = uint8_t(rgb >> 8);
                 row[x * 4 + 2] = uint8_t(rgb >> 16);
@@ -473,7 +473,7 @@ bool WriteMovie(const PlatMediaMovieSpec* spec) {
     }
     ok = ok && Encode(out, v, vs, nullptr, packet);
     if (ok && a) {
-        const int32_t total = int32_t(int64_t(spec->audioMs) * 22050 / 1000);
+        const int32_t total = int32_t(int64_t(movie->audioMs) * 22050 / 1000);
         const int32_t chunk = a->frame_size > 0 ? a->frame_size : 1024;
         for (int32_t done = 0; ok && done < total; done += chunk) {
             av_frame_unref(frame);

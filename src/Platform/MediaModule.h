@@ -58,7 +58,7 @@ struct PlatMediaModule {
     int32_t (*readVideo)(PlatMediaVideo* video, uint8_t* pixels, int32_t width, int32_t height, int32_t pitch,
                          int32_t format, int64_t* pts);
     // Writes a small lossless movie (the tools' test movies): true on success.
-    bool (*writeMovie)(const PlatMediaMovieSpec* spec);
+    bool (*writeMovie)(const PlatMediaMovieSpec* movie);
 };
 
 using PlatMediaModuleEntry = const PlatMediaModule* (*)();
