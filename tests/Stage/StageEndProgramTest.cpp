@@ -37,10 +37,11 @@ TEST(StageEndProgram, AWonBattleContinuesWithTheOutcomeBlockIntoTheNextStage) {
     EXPECT_EQ(log.find(" fatal "), std::string::npos) << log;
     EXPECT_EQ(log.find(" stage-end defeat "), std::string::npos) << log;
     // In this order: two enemies struck down, the decision at the last blow, the banner 2000 ms
-    // later, the click's fade, the script's default outcome block, the next stage.
+    // later, the click's fade, the script's default outcome block, stage 2's closed market handing
+    // over to its world map, and the next stage.
     std::size_t at = 0;
     for (const char* event : {" death enemy 23 ", " death enemy 21 ", " stage-end victory 30\n", " sequence 3\n", " sequence 4\n",
-                              " script 30\n", " mode 6 3\n", " stage 2\n"}) {
+                              " script 30\n", " mode 6 3\n", " mode 3 10\n", " mode 10 5\n", " mode 5 7\n", " stage 2\n"}) {
         const std::size_t found = log.find(event, at);
         ASSERT_NE(found, std::string::npos) << event << " after " << at << "\n" << log;
         at = found;
