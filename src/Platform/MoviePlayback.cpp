@@ -133,7 +133,7 @@ bool PlatWriteMovie(const std::string& path, int32_t width, int32_t height, int3
     auto call = [](void* user, int32_t picture, int32_t x, int32_t y) {
         return (*static_cast<const std::function<uint32_t(int32_t, int32_t, int32_t)>*>(user))(picture, x, y);
     };
-    const PlatMediaMovieSpec spec = {path.c_str(), width, height, pictures, rate, audioMs, call,
+    const PlatMediaMovieSpec request = {path.c_str(), width, height, pictures, rate, audioMs, call,
                                      const_cast<std::function<uint32_t(int32_t, int32_t, int32_t)>*>(&pixel)};
-    return module->writeMovie(&spec);
+    return module->writeMovie(&request);
 }

@@ -25,8 +25,8 @@ constexpr uint16_t kCanvasFill = 0x0841;
 class BattleNoticeTest : public testing::Test {
 protected:
     void SetUp() override {
-        const WaveSpec spec;
-        ASSERT_TRUE(SaveWave(env.root() / "Common/sound/main/s_levelup.wav", spec, WaveTone(spec, 0.02, 440, 440, 0.5)));
+        const WaveSpec wave;
+        ASSERT_TRUE(SaveWave(env.root() / "Common/sound/main/s_levelup.wav", wave, WaveTone(wave, 0.02, 440, 440, 0.5)));
         gSoundManager = new SoundManager();
         gBattleMenu = new BattleMenu();
         ASSERT_NE(gBattleMenu->noticePicture, nullptr);

@@ -31,11 +31,11 @@ inline constexpr int32_t kEffectSounds[] = {S_KILL, S_SPHERE, S_LEVELUP};
 // The stage scene's files (the effect sets among them) and the three effect sounds under root.
 inline bool WriteEffectTree(const std::filesystem::path& root) {
     if (!WriteStageSceneFiles(root)) return false;
-    const WaveSpec spec;
+    const WaveSpec wave;
     for (int32_t id : kEffectSounds) {
         const SoundTableRow& row = SoundTable[id - 1];
-        if (!SaveWave(root / "Common" / "sound" / row.folder / ("s_" + std::string(row.stem) + ".wav"), spec,
-                      WaveTone(spec, 0.05, 440, 440, 0.5)))
+        if (!SaveWave(root / "Common" / "sound" / row.folder / ("s_" + std::string(row.stem) + ".wav"), wave,
+                      WaveTone(wave, 0.05, 440, 440, 0.5)))
             return false;
     }
     return true;

@@ -86,8 +86,8 @@ TEST_F(CdAudioTest, PrefersTheListedExtensionsInOrder) {
 TEST_F(CdAudioTest, RatesAndChannelsNoDevicePlaysCountAsMissing) {
     // These once stalled the game for seconds at each replay while they were converted. Their
     // byte-rate fields say 1,000 bytes a second, so each lasts whole seconds by its header.
-    auto save = [&](const char* name, WaveSpec spec, size_t bytes) {
-        WaveChunk fmt = WaveFmtChunk(spec);
+    auto save = [&](const char* name, WaveSpec format, size_t bytes) {
+        WaveChunk fmt = WaveFmtChunk(format);
         fmt.bytes[8] = 0xE8;  // 1000
         fmt.bytes[9] = 0x03;
         fmt.bytes[10] = fmt.bytes[11] = 0;

@@ -26,10 +26,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(WriteStageFiles(env.root(), 1));
         testsupport::WriteFile(env.root() / "Tavrenix/Script/script001.sct", std::string(4, '\0'));
-        const WaveSpec spec;
+        const WaveSpec wave;
         for (const char* name : {"main/s_click", "main/s_point", "main/s_clear", "main/s_start", "main/s_levelup"})
-            ASSERT_TRUE(SaveWave(env.root() / "Common/sound" / (std::string(name) + ".wav"), spec,
-                                 WaveTone(spec, 0.02, 440, 440, 0.5)));
+            ASSERT_TRUE(SaveWave(env.root() / "Common/sound" / (std::string(name) + ".wav"), wave,
+                                 WaveTone(wave, 0.02, 440, 440, 0.5)));
         gStageScript = new StageScript(1, 0);
         ASSERT_NE(gBattleMenu, nullptr);
         gStageMap->LoadStage(1);

@@ -31,11 +31,11 @@ protected:
     void SetUp() override {
         PartyTest::SetUp();
         for (int type : {kPriest, kWolf}) ASSERT_TRUE(WriteCharSprites(env.root(), type));
-        const WaveSpec spec;
+        const WaveSpec wave;
         for (int32_t id : {S_WALK, S_ALIVE, S_ITEM}) {
             const SoundTableRow& row = SoundTable[id - 1];
             ASSERT_TRUE(SaveWave(env.root() / "Common" / "sound" / row.folder / ("s_" + std::string(row.stem) + ".wav"),
-                                 spec, WaveTone(spec, 0.005, 440, 440, 0.5)));
+                                 wave, WaveTone(wave, 0.005, 440, 440, 0.5)));
         }
         gSoundManager = new SoundManager();
         gFrameDelta = 16;

@@ -64,10 +64,10 @@ TEST_F(UpdateTest, TheLibraryRefusesABlockOfAnotherLayout) {
     auto* params = static_cast<UnzipParams*>(std::calloc(1, sizeof(UnzipParams)));
     std::string archive = (start_ / "update.clp").string();
     WriteZip(archive, {{"new", "x"}});
-    char spec[UNZIP_FILE_SPEC_SIZE] = "*.*";
+    char pattern[UNZIP_FILE_SPEC_SIZE] = "*.*";
     params->callback = UnzipCallback;
     params->archivePath = archive.data();
-    params->fileSpecs[0] = spec;
+    params->fileSpecs[0] = pattern;
     const struct {
         int32_t version;
         int32_t count;

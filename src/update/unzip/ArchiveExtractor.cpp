@@ -58,7 +58,7 @@ long ReadEntry(void* context, char* buffer, unsigned long size, std::string& why
     return static_cast<long>(n);
 }
 
-void ExtractEntry(Extraction& x, TargetFolder& target, zip_uint64_t index, const std::vector<std::string>& specs) {
+void ExtractEntry(Extraction& x, TargetFolder& target, zip_uint64_t index, const std::vector<std::string>& patterns) {
     std::string raw, text, why;
     bool utf8 = false;
     if (!RawName(x.archive, index, raw, utf8)) {
@@ -71,8 +71,8 @@ void ExtractEntry(Extraction& x, TargetFolder& target, zip_uint64_t index, const
     }
     std::string matchName = text;
     while (!matchName.empty() && matchName.back() == '/') matchName.pop_back();
-    bool wanted = specs.empty();
-    for (const std::string& spec : specs) wanted = wanted || MatchesFileSpec(matchName, spec);
+    bool wanted = patterns.empty();
+    for (const std::string& pattern : patterns) wanted = wanted || MatchesFileSpec(matchName, pattern);
     if (!wanted) return;
 
     EntryName name;

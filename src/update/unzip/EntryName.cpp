@@ -50,16 +50,16 @@ bool Cp949ToUtf8(const std::string& raw, std::string& out) {
     return ok;
 }
 
-bool MatchFrom(const char* name, const char* spec) {
-    for (; *spec; ++spec, ++name) {
-        if (*spec == '*') {
+bool MatchFrom(const char* name, const char* pattern) {
+    for (; *pattern; ++pattern, ++name) {
+        if (*pattern == '*') {
             for (const char* rest = name;; ++rest) {
-                if (MatchFrom(rest, spec + 1)) return true;
+                if (MatchFrom(rest, pattern + 1)) return true;
                 if (!*rest) return false;
             }
         }
         if (!*name) return false;
-        if (*spec != '?' && std::tolower(static_cast<unsigned char>(*spec)) != std::tolower(static_cast<unsigned char>(*name)))
+        if (*pattern != '?' && std::tolower(static_cast<unsigned char>(*pattern)) != std::tolower(static_cast<unsigned char>(*name)))
             return false;
     }
     return !*name;
@@ -123,11 +123,11 @@ bool SplitEntryName(const std::string& text, EntryName& name, std::string& why) 
     return true;
 }
 
-bool MatchesFileSpec(const std::string& name, const std::string& spec) {
-    if (MatchFrom(name.c_str(), spec.c_str())) return true;
-    if (spec.size() >= 2 && spec.compare(spec.size() - 2, 2, ".*") == 0 &&
+bool MatchesFileSpec(const std::string& name, const std::string& pattern) {
+    if (MatchFrom(name.c_str(), pattern.c_str())) return true;
+    if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
         name.find('.', name.rfind('/') == std::string::npos ? 0 : name.rfind('/')) == std::string::npos)
-        return MatchFrom(name.c_str(), spec.substr(0, spec.size() - 2).c_str());
+        return MatchFrom(name.c_str(), pattern.substr(0, pattern.size() - 2).c_str());
     return false;
 }
 

@@ -17,9 +17,9 @@ bool DecodeEntryName(const std::string& raw, bool utf8, std::string& text, std::
 // Splits a decoded name; false, with why, for an empty, absolute, drive-letter or ".." name.
 bool SplitEntryName(const std::string& text, EntryName& name, std::string& why);
 
-// A file specification as the installer passes them: '*' and '?' wildcards, ASCII case
+// A file pattern as the installer passes them: '*' and '?' wildcards, ASCII case
 // ignored, and a pattern ending in ".*" also matching names without a dot ("*.*" is every name).
-bool MatchesFileSpec(const std::string& name, const std::string& spec);
+bool MatchesFileSpec(const std::string& name, const std::string& pattern);
 
 // The name shown in a report: the bytes with anything that is not UTF-8 written as "\xNN".
 std::string PrintableName(const std::string& raw);

@@ -35,10 +35,10 @@ extern "C" __attribute__((visibility("default"))) int32_t UnzDllExec(UnzipParams
         Report(callback, UNZ_ERR_PARAMS, "the parameter block names no archive or too many files");
         return 1;
     }
-    std::vector<std::string> specs;
+    std::vector<std::string> patterns;
     for (int i = 0; i < params->fileSpecCount; ++i) {
-        const char* spec = params->fileSpecs[i];
-        if (spec) specs.emplace_back(spec, ::strnlen(spec, UNZIP_FILE_SPEC_SIZE));
+        const char* pattern = params->fileSpecs[i];
+        if (pattern) patterns.emplace_back(pattern, ::strnlen(pattern, UNZIP_FILE_SPEC_SIZE));
     }
-    return ExtractArchive(params->archivePath, specs, Report, callback);
+    return ExtractArchive(params->archivePath, patterns, Report, callback);
 }
