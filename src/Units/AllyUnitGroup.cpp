@@ -11,7 +11,7 @@
 #include "Units/PartyData.h"
 #include "Units/PartyUnitGroup.h"
 #include "Units/RecordCodec.h"
-#include "Units/UnitInspection.h"
+#include "Units/UnitUnderCursor.h"
 #include "Units/UnitPlacement.h"
 #include "Units/UnitTrace.h"
 

@@ -15,7 +15,7 @@
 #include "Units/MagicTable.h"
 #include "Units/PartyUnitGroup.h"
 #include "Units/RecordCodec.h"
-#include "Units/UnitInspection.h"
+#include "Units/UnitUnderCursor.h"
 #include "Units/UnitPlacement.h"
 #include "Units/UnitTrace.h"
 
