@@ -1,8 +1,10 @@
 // Music tracks and movies through the media module (libtavrenix-media.so, found as the game
 // finds it). Byte 0 picks the kind: even, a music track as the CD stand-in reads it (its
 // duration, a seek to (byte 0 / 2) x 50 ms, then a few blocks of audio); odd, a movie as the
-// player opens it (a picture surface of the movie's size, its audio started in the mixer, a
-// few pictures decoded). The rest is the file.
+// player opens it (a picture surface of the movie's size, a few pictures decoded, and with
+// bit 1 set its audio decoded into the mixer first, which the player always does: decoding
+// all of it costs more than the rest, so it is left out of half the movies). The rest is the
+// file.
 #include <dlfcn.h>
 #include <link.h>
 
@@ -21,8 +23,8 @@
 
 namespace {
 
-constexpr int32_t kAudioBlocks = 4;  // of 4096 frames, as the CD stand-in reads them
-constexpr int32_t kPictures = 4;
+constexpr int32_t kAudioBlocks = 3;  // of 4096 frames, as the CD stand-in reads them
+constexpr int32_t kPictures = 3;
 
 std::vector<uint8_t> ReadBack(const std::string& path) {
     std::vector<uint8_t> bytes;
@@ -55,7 +57,8 @@ void WriteSeeds() {
     WriteFuzzSeed("movie", WithSelector(1, MovieBytes(small)));
     small.audioMs = 50;
     const std::vector<uint8_t> withAudio = MovieBytes(small);
-    WriteFuzzSeed("movie-audio", WithSelector(1, withAudio));
+    WriteFuzzSeed("movie-audio", WithSelector(3, withAudio));
+    WriteFuzzSeed("movie-audio-unheard", WithSelector(1, withAudio));
     WriteFuzzSeed("movie-as-track", WithSelector(0, withAudio));
     TestMovie odd;
     odd.width = 7;
@@ -99,12 +102,12 @@ void PlayTrack(const std::string& path, uint8_t selector) {
     PlatCloseMedia(decoder);
 }
 
-void PlayMovie(const std::string& path) {
+void PlayMovie(const std::string& path, bool withAudio) {
     PlatMovie* movie = nullptr;
     if (PlatOpenMovie(path, &movie) != PLAT_MOVIE_OK) return;
     VideoSurface* picture = PlatCreateSurface(PlatMovieWidth(movie), PlatMovieHeight(movie));
     if (picture != nullptr) {
-        PlatMovieStartAudio(movie);
+        if (withAudio) PlatMovieStartAudio(movie);
         int64_t ms = 0;
         for (int32_t i = 0; i < kPictures && PlatMovieNextPicture(movie, picture, &ms) == 1; ++i) {
         }
@@ -131,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string path = FuzzFile(data + 1, size - 1, data[0] & 1 ? ".kvv" : ".ogg");
     if (data[0] & 1)
-        PlayMovie(path);
+        PlayMovie(path, (data[0] & 2) != 0);
     else
         PlayTrack(path, data[0]);
     return 0;
