@@ -49,7 +49,7 @@ void WriteSeeds() {
     PlatReloadSettings();
     const WaveSpec track{22050, 1, 8}, stereo{44100, 2, 16};
     WriteFuzzSeed("track-8", WithSelector(0, WriteWave(track, WaveMelody(track, {262, 330, 392}, 0.02, 0.5))));
-    WriteFuzzSeed("track-16-seek", WithSelector(2, WriteWave(stereo, WaveTone(stereo, 0.03, 440, 220, 0.5))));
+    WriteFuzzSeed("track-16-seek", WithSelector(2, WriteWave(stereo, WaveTone(stereo, 0.012, 440, 220, 0.5))));
     TestMovie small;
     small.width = 16;
     small.height = 12;
