@@ -15,10 +15,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BattleUI/BattleEffects.h"
@@ -51,6 +51,7 @@
 #include "Units/AllyUnitGroup.h"
 #include "Units/AttackResolution.h"
 #include "Units/CharacterTable.h"
+#include "Units/CombatAccess.h"
 #include "Units/CombatModifiers.h"
 #include "Units/EnemyUnitGroup.h"
 #include "Units/MagicTable.h"
@@ -92,9 +93,10 @@ struct InTree {
 // A crash, hang or leak is written while an input runs inside the tree: unless the command line
 // says otherwise, the findings go to the folder the fuzzer was started in.
 void KeepFindingsHome(int* argc, char*** argv) {
-    for (int i = 1; i < *argc; ++i)
-        if (std::strncmp((*argv)[i], "-artifact_prefix=", 17) == 0 || std::strncmp((*argv)[i], "-exact_artifact_path=", 21) == 0)
-            return;
+    for (int i = 1; i < *argc; ++i) {
+        const std::string_view arg = (*argv)[i];
+        if (arg.starts_with("-artifact_prefix=") || arg.starts_with("-exact_artifact_path=")) return;
+    }
     static std::string prefix = "-artifact_prefix=" + gHome.string() + "/";
     static std::vector<char*> args;
     args.assign(*argv, *argv + *argc);
@@ -110,7 +112,7 @@ void KeepFindingsHome(int* argc, char*** argv) {
 bool WriteSlimCharacterSets() {
     bool ok = true;
     for (int type = 0; type < CACHED_CHARACTER_TYPES && ok; ++type) {
-        KvsSpriteSet set = KvsStrip('0', 2, kCharFrameHeight, kCharFrameCount, 1, kCharFrameHeight - 2);
+        KvsSpriteSet set = KvsStrip('1', 2, kCharFrameHeight, kCharFrameCount, 1, kCharFrameHeight - 2);
         std::fill(set.pixels.begin(), set.pixels.end(), CharBodyColour565(type));
         char name[32];
         std::snprintf(name, sizeof name, "ch%03d.kvs", type);
@@ -227,7 +229,8 @@ void WriteSeeds() {
     const auto* a0 = &r.allies[0];
     const auto* e0 = &r.enemies[0];
     const auto* e1 = &r.enemies[1];
-    // Selector: combat in bits 0-2, difficulty - 1 in bits 3-4. Frames: phase in bits 0-1.
+    // Selector: combat in bits 0-2, difficulty - 1 in bits 3-4. Frames: phase in bits 0-1, the
+    // held button 4, the late member 8, the count in the high four bits.
     WriteFuzzSeed("party-on-enemy", Seed(COMBAT_PARTY_ON_ENEMY | 1 << 3, 0, 0x20, {p0, e0}));
     WriteFuzzSeed("ally-on-enemy", Seed(COMBAT_ALLY_ON_ENEMY | 2 << 3, 2, 0x21, {a0, e0, p0}));
     WriteFuzzSeed("enemy-on-party", Seed(COMBAT_ENEMY_ON_PLAYER | 3 << 3, 1, 0x42, {e1, p0, a0}));
@@ -237,6 +240,8 @@ void WriteSeeds() {
     WriteFuzzSeed("enemy-skill", Seed(COMBAT_ENEMY_SKILL | 2 << 3, 3, 0x22, {e0, p0}));
     WriteFuzzSeed("spell-on-enemy", Seed(COMBAT_SPELL | 1 << 3, 16, 0x10, {p0, e0, e1}));
     WriteFuzzSeed("spell-on-party", Seed(COMBAT_SPELL | 1 << 3, 3 | 0x80, 0x12, {e0, p0}));
+    WriteFuzzSeed("bars-held", Seed(COMBAT_ENEMY_ON_PLAYER | 1 << 3, 0, 0x86, {e0, a0, p0}));
+    WriteFuzzSeed("late-member", Seed(COMBAT_PARTY_ON_ENEMY | 1 << 3, 1, 0x28, {p0, e1}));
     std::vector<const std::vector<uint8_t>*> everyone;
     for (const auto* group : {&r.party, &r.allies, &r.enemies})
         for (const auto& record : *group)
@@ -372,45 +377,33 @@ int8_t WeaponKind(uint8_t parameter) {
 // Every swing of a weapon attack that the set-up decided, as the unit updates run them.
 template <class Att, class Def>
 void Swing(Att* a, Def* d, int8_t kind, int32_t (*prepare)(Att*, Def*, int8_t),
-           int32_t (*resolve)(Att*, Def*, int8_t), int32_t& index, const int32_t& count) {
+           int32_t (*resolve)(Att*, Def*, int8_t)) {
     if (a == nullptr || d == nullptr) return;
     prepare(a, d, kind);
-    for (int swing = 0; swing < 3 && index <= count; ++swing) {
+    for (int swing = 0; swing < 3 && combat::SwingIndex(*a) <= combat::SwingCount(*a); ++swing) {
         resolve(a, d, kind);
-        ++index;
+        ++combat::SwingIndex(*a);
     }
 }
 
 void RunCombat(uint8_t combat, uint8_t parameter, const Restored& r) {
+    const int8_t kind = WeaponKind(parameter);
     switch (combat) {
     case COMBAT_PARTY_ON_ENEMY:
-    case COMBAT_ALLY_ON_ENEMY: {
-        LPPLNODE a = combat == COMBAT_PARTY_ON_ENEMY ? PlayerSide(r, 0) : Pick(r.allies, 0);
-        LPENNODE d = Pick(r.enemies, 0);
-        if (a != nullptr) Swing(a, d, WeaponKind(parameter), PrepareAttackPlEn, ResolveAttackPlEn, a->hitIndex, a->hitCount);
+        Swing(PlayerSide(r, 0), Pick(r.enemies, 0), kind, PrepareAttackPlEn, ResolveAttackPlEn);
         break;
-    }
-    case COMBAT_ENEMY_ON_PLAYER: {
-        LPENNODE a = Pick(r.enemies, 0);
-        if (a != nullptr)
-            Swing(a, PlayerSide(r, 0), WeaponKind(parameter), PrepareAttackEnPl, ResolveAttackEnPl, a->swingNo,
-                  a->swingCount);
+    case COMBAT_ALLY_ON_ENEMY:
+        Swing(Pick(r.allies, 0), Pick(r.enemies, 0), kind, PrepareAttackPlEn, ResolveAttackPlEn);
         break;
-    }
-    case COMBAT_ENEMY_ON_ENEMY: {
-        LPENNODE a = Pick(r.enemies, 0);
-        if (a != nullptr)
-            Swing(a, Pick(r.enemies, 1), WeaponKind(parameter), PrepareAttackEnEn, ResolveAttackEnEn, a->swingNo,
-                  a->swingCount);
+    case COMBAT_ENEMY_ON_PLAYER:
+        Swing(Pick(r.enemies, 0), PlayerSide(r, 0), kind, PrepareAttackEnPl, ResolveAttackEnPl);
         break;
-    }
-    case COMBAT_PLAYER_ON_PLAYER: {
-        LPPLNODE a = PlayerSide(r, 0);
-        if (a != nullptr)
-            Swing(a, PlayerSide(r, 1), WeaponKind(parameter), PrepareAttackPlPl, ResolveAttackPlPl, a->hitIndex,
-                  a->hitCount);
+    case COMBAT_ENEMY_ON_ENEMY:
+        Swing(Pick(r.enemies, 0), Pick(r.enemies, 1), kind, PrepareAttackEnEn, ResolveAttackEnEn);
         break;
-    }
+    case COMBAT_PLAYER_ON_PLAYER:
+        Swing(PlayerSide(r, 0), PlayerSide(r, 1), kind, PrepareAttackPlPl, ResolveAttackPlPl);
+        break;
     case COMBAT_PARTY_SKILL: {
         // The special attack chosen, previewed and then landed.
         gPartyUnitGroup->skillCommand = parameter;
@@ -445,8 +438,10 @@ void RunCombat(uint8_t combat, uint8_t parameter, const Restored& r) {
                 ResolveSpell(PlayerSide(r, 0), nullptr, SPELL_ENEMY_ATTACK);
             }
         } else {
+            // A party member casts in the party's phase, an allied unit in the allies' phase.
             gPartyUnitGroup->selected = Pick(r.party, 0);
             gAllyUnitGroup->current = Pick(r.allies, 0);
+            if (r.party.empty()) gTurnPhase = PHASE_ALLY;
             if (support) {
                 ResolveSpell(PlayerSide(r, 1), nullptr, SPELL_PLAYER_SUPPORT);
             } else {
@@ -456,6 +451,7 @@ void RunCombat(uint8_t combat, uint8_t parameter, const Restored& r) {
         gPartyUnitGroup->selected = nullptr;
         gAllyUnitGroup->current = nullptr;
         gEnemyUnitGroup->current = nullptr;
+        gTurnPhase = PHASE_PARTY;
         // The turn's end: poison and the expiry of what the records brought along.
         for (LPPLNODE u : r.party) PoisonTickPl(u);
         for (LPENNODE u : r.enemies) PoisonTickEn(u);
