@@ -280,6 +280,12 @@ TEST(RecordCodec, ValidationOfPlayerSideRecords) {
         {"bonus past a million", [](PLNODE& u) { u.bonusAttack = 1000001; }, false, false},
         {"buff amount INT32_MIN", [](PLNODE& u) { u.buffs[BUFF_DEFENCE].amount = INT32_MIN; }, false, false},
         {"unused buff pair carries anything", [](PLNODE& u) { u.buffs[6].amount = INT32_MIN; }, true, true},
+        {"the game's frame rate", [](PLNODE& u) { u.frameRate = 0.007; }, true, true},
+        {"frame rate of one a millisecond", [](PLNODE& u) { u.frameRate = 1.0; }, true, true},
+        {"frame rate past one a millisecond", [](PLNODE& u) { u.frameRate = 1.5; }, false, false},
+        {"negative frame rate", [](PLNODE& u) { u.frameRate = -0.004; }, false, false},
+        {"frame rate not a number", [](PLNODE& u) { u.frameRate = std::nan(""); }, false, false},
+        {"infinite frame rate", [](PLNODE& u) { u.frameRate = INFINITY; }, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -318,6 +324,9 @@ TEST(RecordCodec, ValidationOfEnemyRecords) {
         {"position -3e9", [](ENNODE& e) { e.y = -3e9; }, false},
         {"infinite position", [](ENNODE& e) { e.x = INFINITY; }, false},
         {"bonus INT32_MIN", [](ENNODE& e) { e.bonus[2] = INT32_MIN; }, false},
+        {"the game's frame rate", [](ENNODE& e) { e.frameRate = 0.004; }, true},
+        {"huge negative frame rate", [](ENNODE& e) { e.frameRate = -4e307; }, false},
+        {"frame rate not a number", [](ENNODE& e) { e.frameRate = std::nan(""); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
