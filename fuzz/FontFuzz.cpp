@@ -133,7 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteSheet(sheet, file, fileSize);
     if (chdir(gDataFolder.c_str()) != 0) std::abort();
     LoadFonts();
-    PlatFill(lpBuffer, nullptr, 0);  // the same canvas for every input
     DrawString(x, y, text.c_str(), style);
     uint32_t value = 0;
     for (char c : text) value = value * 31 + static_cast<uint8_t>(c);
