@@ -69,6 +69,11 @@ bool OnMapPixels(double x, double y, MapBounds map) {
 constexpr int32_t kMaxBonus = 1000000;
 bool BonusInBounds(int32_t value) { return value >= -kMaxBonus && value <= kMaxBonus; }
 
+// The animation speed in frames per millisecond: the game gives 0.004 to 0.007, and the frame
+// counter it drives must stay a number that converts to a frame index.
+constexpr double kMaxFrameRate = 1.0;
+bool FrameRateInBounds(double rate) { return std::isfinite(rate) && rate >= 0 && rate <= kMaxFrameRate; }
+
 bool ValidSkills(const int32_t* skills, int32_t count) {
     if (count < 0 || count > UNIT_SKILL_SLOTS - 1) return false;
     for (int i = 0; i < UNIT_SKILL_SLOTS; ++i) {
@@ -80,6 +85,7 @@ bool ValidSkills(const int32_t* skills, int32_t count) {
 
 bool ValidPlayerSide(const PLNODE& unit, MapBounds map) {
     if (!OnMap(unit.col, unit.row, map) || !OnMapPixels(unit.x, unit.y, map)) return false;
+    if (!FrameRateInBounds(unit.frameRate)) return false;
     for (int32_t bonus : {unit.bonusAttack, unit.bonusDefence, unit.bonusIntelligence, unit.bonusMagicResistance,
                           unit.bonusAgility})
         if (!BonusInBounds(bonus)) return false;
@@ -389,6 +395,7 @@ bool IsValidAllyRecord(const PLNODE& unit, MapBounds map) {
 bool IsValidEnemyRecord(const ENNODE& unit, MapBounds map) {
     if (unit.type >= CACHED_CHARACTER_TYPES) return false;
     if (!OnMap(unit.col, unit.row, map) || !OnMapPixels(unit.x, unit.y, map)) return false;
+    if (!FrameRateInBounds(unit.frameRate)) return false;
     for (int32_t bonus : unit.bonus)
         if (!BonusInBounds(bonus)) return false;
     if (unit.facing < 1 || unit.facing > 4) return false;

@@ -280,6 +280,11 @@ TEST(RecordCodec, ValidationOfPlayerSideRecords) {
         {"bonus past a million", [](PLNODE& u) { u.bonusAttack = 1000001; }, false, false},
         {"buff amount INT32_MIN", [](PLNODE& u) { u.buffs[BUFF_DEFENCE].amount = INT32_MIN; }, false, false},
         {"unused buff pair carries anything", [](PLNODE& u) { u.buffs[6].amount = INT32_MIN; }, true, true},
+        {"frame rate 0", [](PLNODE& u) { u.frameRate = 0; }, true, true},
+        {"frame rate 1 a millisecond", [](PLNODE& u) { u.frameRate = 1; }, true, true},
+        {"frame rate past 1", [](PLNODE& u) { u.frameRate = 1.0001; }, false, false},
+        {"negative frame rate", [](PLNODE& u) { u.frameRate = -0.005; }, false, false},
+        {"frame rate not a number", [](PLNODE& u) { u.frameRate = std::nan(""); }, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -318,6 +323,10 @@ TEST(RecordCodec, ValidationOfEnemyRecords) {
         {"position -3e9", [](ENNODE& e) { e.y = -3e9; }, false},
         {"infinite position", [](ENNODE& e) { e.x = INFINITY; }, false},
         {"bonus INT32_MIN", [](ENNODE& e) { e.bonus[2] = INT32_MIN; }, false},
+        {"frame rate 1 a millisecond", [](ENNODE& e) { e.frameRate = 1; }, true},
+        {"frame rate 1e17", [](ENNODE& e) { e.frameRate = 1e17; }, false},
+        {"negative frame rate", [](ENNODE& e) { e.frameRate = -1e-9; }, false},
+        {"infinite frame rate", [](ENNODE& e) { e.frameRate = INFINITY; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
