@@ -10,8 +10,12 @@
 // the battle start the selection circles); once the scene is built those files are removed, so
 // that they draw nothing, as a missing set does in the game: the sprite readers have their own
 // target, and decoding a set per unit would slow every input down tenfold.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "BattleUI/BattleEffects.h"
 #include "BattleUI/BattleMenu.h"
@@ -35,6 +39,32 @@
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
 inline void ResetFuzzStage();
+
+// The game's diagnostics go to stderr, a line or two for most inputs, which would fill the run's
+// log: while an input runs they are dropped. The sanitizers and the fuzzer write to the file
+// descriptor itself, so their reports still arrive.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(stderr) {
+        static FILE* const sink = std::fopen("/dev/null", "w");
+        if (sink != nullptr) stderr = sink;
+    }
+    ~QuietStderr() { stderr = saved_; }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    FILE* saved_;
+};
+
+// A broken promise of the code under test: reported on the file descriptor (stderr may be quiet)
+// and ended as a crash, so that the fuzzer keeps the input.
+[[noreturn]] inline void FuzzFailure(const char* what) {
+    const std::string line = std::string(what) + "\n";
+    const ssize_t written = ::write(2, line.data(), line.size());
+    static_cast<void>(written);
+    std::abort();
+}
 
 struct FuzzCamera {
     double x = 0, y = 0;

@@ -94,6 +94,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QuietStderr quiet;
     WriteSlotFile(kSlot, data, size);
     ResetFuzzStage();
     ApplySave(Baseline(), -1);
@@ -120,15 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             RunFrames(kFrames);
             SaveData again;
             if (!WriteSaveSlot(kSaveSlot) || ReadSaveSlot(kSaveSlot, again) != SAVE_OK) {
-                std::fprintf(stderr, "the save of a restored stage does not load\n");
-                std::abort();
+                FuzzFailure("the save of a restored stage does not load");
             }
         }
         const std::vector<uint8_t> bytes = Encoded(save);
         SaveData decoded;
         if (bytes.empty() || DecodeSave(bytes, decoded) != SAVE_OK || Encoded(decoded) != bytes) {
-            std::fprintf(stderr, "a loaded save does not encode to itself\n");
-            std::abort();
+            FuzzFailure("a loaded save does not encode to itself");
         }
     }
     ClearFuzzStage();

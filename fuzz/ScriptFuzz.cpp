@@ -25,7 +25,8 @@
 namespace {
 
 constexpr int kTurns = 4;    // a first byte 1..3 seeks to that turn's battle; any other starts
-constexpr int kFrames = 8;   // frames run per input
+constexpr int kFrames = 64;      // frames run per input, a token or a block each
+constexpr int kDrawnFrames = 3;  // of which this many draw the stage
 constexpr const char* kScriptPath = ".\\Tavrenix\\Script\\script001.sct";
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
@@ -96,17 +97,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (size > 1) std::fwrite(data + 1, 1, size - 1, f);
         std::fclose(f);
     }
+    const QuietStderr quiet;
     ResetFuzzStage();
     StageScript& script = *gStageScript;
     script.buffer = ScriptBuffer::Load(kScriptPath);
     if (data[0] < kTurns && data[0] != 0) script.SeekTurn(0, data[0]);
-    for (int frame = 0; frame < kFrames && gGameMode == MODE_STAGE; ++frame) {
+    int drawn = 0;
+    for (int frame = 0; frame < kFrames && drawn < kDrawnFrames && gGameMode == MODE_STAGE; ++frame) {
+        if (script.state != SCRIPT_SETUP) ++drawn;  // the set-up runs its tokens behind the loading picture
         PlatBeginFrame();
         gFrameDelta = 16;
         gMouseLeftPrev = gMouseLeft;
         gMouseLeft = frame % 3 == 2 ? 1 : 0;
         script.Frame();
         PlatEndFrame();
+    }
+    // The disassembler (sct-dis) reads the same files: its text must assemble back to the file.
+    const std::vector<uint8_t> file(data + 1, data + size);
+    if (file.size() >= 4) {
+        const ScriptAsmResult again = AssembleScript(DisassembleScript(file));
+        if (!again.ok || ScriptFileBytes(again.tokens, again.count) != file) {
+            FuzzFailure("a disassembled script does not assemble back to its file");
+        }
     }
     // What the input made goes with it, so that the fuzzer sees its allocations balance.
     ClearFuzzStage();
