@@ -12,6 +12,7 @@
 namespace {
 
 uint32_t gFrame = 0;
+bool gLimitPosted = false;
 FILE* gTrace = nullptr;
 bool gTraceFailed = false;
 
@@ -22,9 +23,15 @@ void PlatBeginFrame() {
     PlatApplyScriptFrame(gFrame);
 }
 
+// Frames nest (a movie's pictures are frames inside the game frame that plays it), so the
+// counter can pass the limit before the outer frame ends: the destroy goes out once, at the
+// first end of a frame at or past it.
 void PlatEndFrame() {
     const auto& frames = PlatGetSettings().frames;
-    if (frames && gFrame == *frames) PlatPostMessage(PlatMainWindowHandle(), PLAT_MSG_DESTROY, 0, 0);
+    if (frames && gFrame >= *frames && !gLimitPosted) {
+        gLimitPosted = true;
+        PlatPostMessage(PlatMainWindowHandle(), PLAT_MSG_DESTROY, 0, 0);
+    }
 }
 
 uint32_t PlatFrameNumber() { return gFrame; }
@@ -34,7 +41,10 @@ bool PlatFrameLimitReached() {
     return frames && gFrame >= *frames;
 }
 
-void PlatResetFrames() { gFrame = 0; }
+void PlatResetFrames() {
+    gFrame = 0;
+    gLimitPosted = false;
+}
 
 bool PlatTraceEnabled() { return !PlatGetSettings().tracePath.empty() && !gTraceFailed; }
 

@@ -81,6 +81,19 @@ TEST_F(ProgramTest, RunsItsFramesAndEndsThroughTheTeardown) {
     EXPECT_TRUE(HasLine(lines, "32 teardown")) << testsupport::ReadFile(trace());
 }
 
+// The opening movie's pictures are frames inside the game frame that plays it: a limit on
+// that outer frame is passed before it ends, and still ends the program there.
+TEST_F(ProgramTest, FrameLimitInsideTheOpeningMovieStillEnds) {
+    const auto result = Run(data_, {{"TAVRENIX_FRAMES", "1"}});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string log = testsupport::ReadFile(trace());
+    const auto lines = Lines(log);
+    EXPECT_TRUE(HasLine(lines, "1 movie .\\Common\\Data\\tvop.kvv")) << log;
+    EXPECT_TRUE(HasLine(lines, "2 movie-end .\\Common\\Data\\tvop.kvv")) << log;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "2 teardown") << log;
+}
+
 // A new game through the title's entry and difficulty panel, stage 1's closed market and its
 // world map, into the stage.
 TEST_F(ProgramTest, ClicksWalkTheCampaign) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "RegistryWriter.h"
 #include "TestSupport.h"
 
 namespace testsupport {
@@ -21,7 +22,7 @@ inline int MakeSampleTree(const std::filesystem::path& data) {
 // The registry file dir/registry.ini naming `data` as the game's folder; its path.
 inline std::filesystem::path WriteSampleRegistry(const std::filesystem::path& dir, const std::filesystem::path& data) {
     const std::filesystem::path registry = dir / "registry.ini";
-    WriteFile(registry, "[HKEY_LOCAL_MACHINE\\Software\\Kelvarin\\Tavrenix]\nVersion=1.73\nFolder=" + data.string() + "\n");
+    WriteFile(registry, InstallRecord(data.string()));
     return registry;
 }
 

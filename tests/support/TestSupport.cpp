@@ -54,7 +54,8 @@ RunResult RunProgram(const std::string& program, const fs::path& workDir,
     TempDir capture;
     std::string cmd = "cd " + QuoteForShell(workDir.string()) + " && env";
     for (const auto& [k, v] : env) cmd += " " + QuoteForShell(k + "=" + v);
-    cmd += " " + QuoteForShell(program) + " " + args;
+    // A program that does not end is a failure (exit status 124), not a stuck test run.
+    cmd += " timeout -k 10 900 " + QuoteForShell(program) + " " + args;
     cmd += " >" + QuoteForShell((capture / "out").string()) + " 2>" + QuoteForShell((capture / "err").string()) +
            " </dev/null";
     int status = std::system(cmd.c_str());

@@ -9,21 +9,13 @@
 
 #include "TestSupport.h"
 #include "UpdateCore.h"
+#include "ZipWriter.h"
 
 namespace updatetest {
 
 namespace fs = std::filesystem;
 
-struct ZipEntry {
-    enum Kind { FILE, FOLDER, SYMLINK, FIFO };
-    std::string name;  // stored as given
-    std::string data;
-    Kind kind = FILE;
-    bool cp949 = false;   // store the bytes without the UTF-8 flag (a Korean Windows archive)
-    unsigned mode = 0;    // Unix permission bits to record; 0 records none
-};
-
-// Writes the archive with libzip; every name is stored byte for byte as given.
+// Writes the archive with libzip (tools/lib); every name is stored byte for byte as given.
 void WriteZip(const fs::path& path, const std::vector<ZipEntry>& entries);
 
 // Every regular file under folder, relative path to contents.
