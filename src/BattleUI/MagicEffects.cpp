@@ -211,7 +211,7 @@ void MagicEffects::CastAreaView(int32_t c0, int32_t r0, int32_t c1, int32_t r1) 
     if (spellId == kHurtAll) {
         ForEachPlayerSideUnit([](PLNODE& unit) {
             const int32_t loss = 100 + Rand() % 100;
-            unit.hp -= loss;
+            unit.hp = combat::AddClamped(unit.hp, -static_cast<int64_t>(loss));
             if (unit.hp <= 0) {
                 unit.hp = 0;
                 unit.action = ACTION_DYING;

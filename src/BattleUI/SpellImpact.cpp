@@ -62,7 +62,7 @@ void StartDying(Unit& u) {
 template <class Unit>
 bool Strike(Unit& u, int32_t damage, int spellId) {
     SpawnNumber(u, damage, 14);
-    u.hp -= damage;
+    u.hp = combat::AddClamped(u.hp, -static_cast<int64_t>(damage));
     if (IsPuffSpell(spellId)) SpawnAt(u, 1, FX_PUFF);
     return u.hp <= 0;
 }

@@ -21,23 +21,24 @@ namespace {
 
 constexpr int HERO_TYPE = 0;
 
-// One level of growth of the slot's row, adjusted by the difficulty (values outside 1 to 4
-// from a damaged save count as the nearest difficulty).
-void Grow(PLNODE& u, int slot, GrowthKind kind) {
+// `levels` levels of growth of the slot's row, adjusted by the difficulty (values outside 1 to 4
+// from a damaged save count as the nearest difficulty). Each level adds the same amounts, so
+// the levels are added at once: the saturated sums are those of one level after another.
+void Grow(PLNODE& u, int slot, GrowthKind kind, int64_t levels = 1) {
     const GrowthRow& g = GrowthTable[slot];
     const int d = std::clamp(gDifficulty, 1, DIFFICULTIES) - 1;
     const int32_t(&adjust)[GROWTH_STATS][DIFFICULTIES] = GrowthAdjustTable[kind];
     const int32_t hp = g.hp + adjust[0][d];
     const int32_t mp = g.mp + adjust[1][d];
-    u.hp = AddClamped(u.hp, hp);
-    u.maxHp = AddClamped(u.maxHp, hp);
-    u.mp = AddClamped(u.mp, mp);
-    u.maxMp = AddClamped(u.maxMp, mp);
-    u.attack = AddClamped(u.attack, g.attack + adjust[2][d]);
-    u.defence = AddClamped(u.defence, g.defence + adjust[3][d]);
-    u.intelligence = AddClamped(u.intelligence, g.intelligence + adjust[4][d]);
-    u.magicResistance = AddClamped(u.magicResistance, g.magicResistance + adjust[5][d]);
-    u.agility = AddClamped(u.agility, g.agility + adjust[6][d]);
+    u.hp = AddClamped(u.hp, levels * hp);
+    u.maxHp = AddClamped(u.maxHp, levels * hp);
+    u.mp = AddClamped(u.mp, levels * mp);
+    u.maxMp = AddClamped(u.maxMp, levels * mp);
+    u.attack = AddClamped(u.attack, levels * (g.attack + adjust[2][d]));
+    u.defence = AddClamped(u.defence, levels * (g.defence + adjust[3][d]));
+    u.intelligence = AddClamped(u.intelligence, levels * (g.intelligence + adjust[4][d]));
+    u.magicResistance = AddClamped(u.magicResistance, levels * (g.magicResistance + adjust[5][d]));
+    u.agility = AddClamped(u.agility, levels * (g.agility + adjust[6][d]));
 }
 
 // Types 1, 2, 4 and 5 rejoin the party late in the story at the hero's level.
@@ -45,9 +46,11 @@ void CatchUp(PLNODE& u, int slot) {
     if (u.type != 1 && u.type != 2 && u.type != 4 && u.type != 5) return;
     const PLNODE* hero = PartyMemberOfType(HERO_TYPE);
     if (hero == nullptr) return;
-    while (hero->level > u.level) {
-        ++u.level;
-        Grow(u, slot, GROWTH_CATCH_UP);
+    // A saved hero's level may be anything: the levels are caught up at once, not one by one.
+    if (hero->level > u.level) {
+        const int64_t levels = static_cast<int64_t>(hero->level) - u.level;
+        u.level = hero->level;
+        Grow(u, slot, GROWTH_CATCH_UP, levels);
     }
     // Fresh default equipment, written straight into the slots without its bonuses.
     for (int32_t& item : u.items) item = 0;

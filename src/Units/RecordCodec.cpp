@@ -69,10 +69,10 @@ bool OnMapPixels(double x, double y, MapBounds map) {
 constexpr int32_t kMaxBonus = 1000000;
 bool BonusInBounds(int32_t value) { return value >= -kMaxBonus && value <= kMaxBonus; }
 
-// The animation speed in frames per millisecond: the game gives 0.004 to 0.007, and the frame
-// counter it drives must stay a number that converts to a frame index.
+// The idle animation's rate: the game gives 0.004 to 0.007 frames per millisecond. A rate that
+// is not a number, negative or huge would drive the frame counter past any frame number.
 constexpr double kMaxFrameRate = 1.0;
-bool FrameRateInBounds(double rate) { return std::isfinite(rate) && rate >= 0 && rate <= kMaxFrameRate; }
+bool ValidFrameRate(double rate) { return std::isfinite(rate) && rate >= 0 && rate <= kMaxFrameRate; }
 
 bool ValidSkills(const int32_t* skills, int32_t count) {
     if (count < 0 || count > UNIT_SKILL_SLOTS - 1) return false;
@@ -85,7 +85,7 @@ bool ValidSkills(const int32_t* skills, int32_t count) {
 
 bool ValidPlayerSide(const PLNODE& unit, MapBounds map) {
     if (!OnMap(unit.col, unit.row, map) || !OnMapPixels(unit.x, unit.y, map)) return false;
-    if (!FrameRateInBounds(unit.frameRate)) return false;
+    if (!ValidFrameRate(unit.frameRate)) return false;
     for (int32_t bonus : {unit.bonusAttack, unit.bonusDefence, unit.bonusIntelligence, unit.bonusMagicResistance,
                           unit.bonusAgility})
         if (!BonusInBounds(bonus)) return false;
@@ -395,7 +395,7 @@ bool IsValidAllyRecord(const PLNODE& unit, MapBounds map) {
 bool IsValidEnemyRecord(const ENNODE& unit, MapBounds map) {
     if (unit.type >= CACHED_CHARACTER_TYPES) return false;
     if (!OnMap(unit.col, unit.row, map) || !OnMapPixels(unit.x, unit.y, map)) return false;
-    if (!FrameRateInBounds(unit.frameRate)) return false;
+    if (!ValidFrameRate(unit.frameRate)) return false;
     for (int32_t bonus : unit.bonus)
         if (!BonusInBounds(bonus)) return false;
     if (unit.facing < 1 || unit.facing > 4) return false;

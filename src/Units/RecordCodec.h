@@ -33,7 +33,7 @@ struct MapBounds {
 // - a party member's type has a roster slot 0 to 14; an allied unit's or enemy's type is 0 to 144
 //   (the slots of the shared sprite cache);
 // - the tile lies on the map, and the pixel position (x, y) on the map's picture; facing is 1 to
-//   4; status 0 to 4; action is a state of that record; frameRate is 0 to 1 frame per millisecond;
+//   4; status 0 to 4; action is a state of that record; the frame rate is 0 to 1 frame per ms;
 // - the bonuses, and the amounts of the five buffs in use, lie within +-1,000,000;
 // - skillCount is 0 to 14, the ids before it are 0 to 83 and every entry is 0 to 84;
 // - maxHp and maxMp are at least 1 (hp and mp may lie above them: taking off equipment lowers

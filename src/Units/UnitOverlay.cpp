@@ -12,9 +12,10 @@
 #include "Units/PartyUnitRecord.h"
 
 int32_t BarCut(int32_t value, int32_t maximum) {
-    const int32_t shown = maximum > 0 ? static_cast<int32_t>(static_cast<double>(value) / maximum * 24) : 0;
-    const int32_t cut = 24 - shown;
-    return cut < 0 ? 0 : (cut > 24 ? 24 : cut);
+    // The share is kept to the bar before it is cut to whole pixels: hit points far above the
+    // maximum (a save may hold them) fill the bar without leaving the int range.
+    const double share = maximum > 0 ? std::clamp(static_cast<double>(value) / maximum * 24, 0.0, 24.0) : 0;
+    return 24 - static_cast<int32_t>(share);
 }
 
 void QueueUnitBars(int32_t sx, int32_t sy, int32_t hp, int32_t maxHp, int32_t mp, int32_t maxMp,
@@ -34,8 +35,10 @@ void QueueBuffIcons(const PLNODE& unit, int32_t sx, int32_t sy) {
     for (int pair = BUFF_ATTACK; pair <= BUFF_AGILITY; ++pair) {
         const int32_t expiry = unit.buffs[pair].expiry;
         if (expiry == 0) continue;
-        QueueDraw(0, 800, sx, sy, static_cast<uint32_t>(kBuffIconBase[pair] + 3 - (expiry - turn)),
-                  gBattleEffects->etcSet);
+        // In 64 bits: a saved expiry far from the turn names no icon (and no frame of the set).
+        const int64_t frame = int64_t{kBuffIconBase[pair]} + 3 - (int64_t{expiry} - turn);
+        if (frame < 0 || frame > INT32_MAX) continue;
+        QueueDraw(0, 800, sx, sy, static_cast<uint32_t>(frame), gBattleEffects->etcSet);
     }
 }
 

@@ -6,7 +6,7 @@
 
 class Surface;
 struct PLNODE;
-struct StageMap;
+class StageMap;
 
 // The HP or MP bar's cut from its right edge: 24 - int(value / maximum * 24) in doubles,
 // clamped to 0..24 (a maximum of 0 or less shows an empty bar).

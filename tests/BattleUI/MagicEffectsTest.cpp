@@ -237,6 +237,15 @@ TEST_F(MagicEffectsTest, AScreenWideSpellHurtsEveryPlayerSideUnitEvenOffScreen) 
         EXPECT_LT(node->col, 12);
         EXPECT_LT(node->row, 11);
     }
+
+    // A unit a save left far below 0 HP goes down with it, at 0.
+    far->hp = INT32_MIN + 50;
+    far->action = ACTION_IDLE;
+    gMagicEffects->Prepare(kHurtAll, caster->col, caster->row);
+    gSpellArea = {0, AREA_VIEW};
+    gMagicEffects->Cast(near->col, near->row);
+    EXPECT_EQ(far->hp, 0);
+    EXPECT_EQ(far->action, ACTION_DYING);
 }
 
 TEST_F(MagicEffectsTest, TheHealOfAllRestoresEveryHpAtTheCast) {

@@ -110,6 +110,22 @@ TEST_F(SpellImpactTest, AnEnemySpellAbsorbsItsShareBeforeTheCap) {
     EXPECT_EQ(LastEffectKind(), kind);
 }
 
+// A save may hold a unit far below 0 HP; a spell on it takes it to the lowest HP there are,
+// and it dies, on either side.
+TEST_F(SpellImpactTest, ASpellOnAUnitFarBelowZeroHpSaturatesAndKills) {
+    With(kPlainAttack);
+    foe.hp = INT32_MIN + 1;
+    ResolveSpell(nullptr, &foe, SPELL_PLAYER_ATTACK);
+    EXPECT_EQ(foe.hp, 0);
+    EXPECT_EQ(foe.action, ACT_DYING);
+
+    LPPLNODE unit = Member(4, 4);
+    unit->hp = INT32_MIN + 1;
+    ResolveSpell(unit, nullptr, SPELL_ENEMY_ATTACK);
+    EXPECT_EQ(unit->hp, 0);
+    EXPECT_EQ(unit->action, ACTION_DYING);
+}
+
 TEST_F(SpellImpactTest, AKillingSpellRollsItsRewardKind) {
     With(kPlainAttack);
     Srand(5);

@@ -398,6 +398,10 @@ TEST_F(GroupTest, BarsAndStatusIconNeedTheirSetsAndCutInDoubles) {
     EXPECT_EQ(BarCut(0, 10), 24);
     EXPECT_EQ(BarCut(5, 0), 24);
     EXPECT_EQ(BarCut(-5, 10), 24);
+    // A saved unit may hold any HP: far above or below its maximum the bar is full or empty.
+    EXPECT_EQ(BarCut(INT32_MAX, 1), 0);
+    EXPECT_EQ(BarCut(INT32_MIN, 1), 24);
+    EXPECT_EQ(BarCut(INT32_MAX, INT32_MAX), 0);
     FlushDrawQueue();
 }
 

@@ -215,6 +215,14 @@ TEST_F(PartyDrawTest, HoldingTheButtonShowsBarsAndBuffCountdowns) {
         EXPECT_EQ(bars.at(2).adjust[2], c.hpCut);
         EXPECT_EQ(bars.at(4).adjust[2], c.expCut);
     }
+
+    // A saved buff expiry far from the turn names no countdown icon; the others still show.
+    unit->buffs[BUFF_ATTACK].expiry = INT32_MIN;
+    unit->buffs[BUFF_AGILITY].expiry = INT32_MAX;
+    group->Draw();
+    const std::vector<Request> icons = DrawnFrom(etc);
+    ASSERT_EQ(icons.size(), 6u);
+    EXPECT_EQ(icons[5].frame, 77u);
 }
 
 TEST_F(PartyDrawTest, StatusIconAndActedMarker) {

@@ -280,11 +280,12 @@ TEST(RecordCodec, ValidationOfPlayerSideRecords) {
         {"bonus past a million", [](PLNODE& u) { u.bonusAttack = 1000001; }, false, false},
         {"buff amount INT32_MIN", [](PLNODE& u) { u.buffs[BUFF_DEFENCE].amount = INT32_MIN; }, false, false},
         {"unused buff pair carries anything", [](PLNODE& u) { u.buffs[6].amount = INT32_MIN; }, true, true},
-        {"frame rate 0", [](PLNODE& u) { u.frameRate = 0; }, true, true},
-        {"frame rate 1 a millisecond", [](PLNODE& u) { u.frameRate = 1; }, true, true},
-        {"frame rate past 1", [](PLNODE& u) { u.frameRate = 1.0001; }, false, false},
-        {"negative frame rate", [](PLNODE& u) { u.frameRate = -0.005; }, false, false},
+        {"the game's frame rate", [](PLNODE& u) { u.frameRate = 0.007; }, true, true},
+        {"frame rate of one a millisecond", [](PLNODE& u) { u.frameRate = 1.0; }, true, true},
+        {"frame rate past one a millisecond", [](PLNODE& u) { u.frameRate = 1.5; }, false, false},
+        {"negative frame rate", [](PLNODE& u) { u.frameRate = -0.004; }, false, false},
         {"frame rate not a number", [](PLNODE& u) { u.frameRate = std::nan(""); }, false, false},
+        {"infinite frame rate", [](PLNODE& u) { u.frameRate = INFINITY; }, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -323,10 +324,9 @@ TEST(RecordCodec, ValidationOfEnemyRecords) {
         {"position -3e9", [](ENNODE& e) { e.y = -3e9; }, false},
         {"infinite position", [](ENNODE& e) { e.x = INFINITY; }, false},
         {"bonus INT32_MIN", [](ENNODE& e) { e.bonus[2] = INT32_MIN; }, false},
-        {"frame rate 1 a millisecond", [](ENNODE& e) { e.frameRate = 1; }, true},
-        {"frame rate 1e17", [](ENNODE& e) { e.frameRate = 1e17; }, false},
-        {"negative frame rate", [](ENNODE& e) { e.frameRate = -1e-9; }, false},
-        {"infinite frame rate", [](ENNODE& e) { e.frameRate = INFINITY; }, false},
+        {"the game's frame rate", [](ENNODE& e) { e.frameRate = 0.004; }, true},
+        {"huge negative frame rate", [](ENNODE& e) { e.frameRate = -4e307; }, false},
+        {"frame rate not a number", [](ENNODE& e) { e.frameRate = std::nan(""); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

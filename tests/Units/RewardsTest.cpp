@@ -364,4 +364,21 @@ TEST_F(RewardsTest, LevelZeroCatchesALateMemberUpToTheHero) {
     EXPECT_EQ(other->level, 12);
 }
 
+// A saved hero's level may be any number: the catch-up to it is one step, its sums saturate
+// as level after level would, and it ends at once instead of running two billion levels.
+TEST_F(RewardsTest, CatchingUpToAHugeSavedLevelSaturatesAtOnce) {
+    gDifficulty = 4;
+    u->level = INT32_MAX;
+    PLNODE* m = AddMember(2);
+    m->level = 12;
+    m->hp = m->maxHp = 300;
+    m->defence = -5;
+    LearnSkills(m, 0);
+    EXPECT_EQ(m->level, INT32_MAX);
+    EXPECT_EQ(m->maxHp, INT32_MAX);
+    EXPECT_EQ(m->hp, INT32_MAX);
+    EXPECT_EQ(m->attack, INT32_MAX);
+    EXPECT_EQ(m->defence, INT32_MAX);  // +2 a level at this difficulty
+}
+
 }  // namespace
