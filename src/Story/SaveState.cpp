@@ -64,8 +64,11 @@ void ApplySave(const SaveData& save, int32_t slot) {
     gStageCounter = save.header.stageCount;
     gRouteChoice = save.header.routeChoice;
     if (gStageMap != nullptr) {
+        // A saved camera off this map (any finite number decodes) would be turned into pixel
+        // offsets that no int holds: it is kept within the map as a stage load keeps it.
         gStageMap->cameraX = save.cameraX;
         gStageMap->cameraY = save.cameraY;
+        gStageMap->ClampCamera();
     }
     if (save.musicOn == 0) {
         gMusicOn = 0;

@@ -1,6 +1,8 @@
 // The twelve script commands. Each reads all its operands in every state and acts only while
 // the state is below 30, so that the skipping states pass over whole blocks; the camera jump,
 // the speed option, the choice marker and the CD track act in every state.
+#include <algorithm>
+
 #include "BattleUI/BattleEffects.h"
 #include "Engine/Random.h"
 #include "Hardware/CdPlayer.h"
@@ -21,6 +23,16 @@ namespace {
 
 constexpr int32_t kActorSprites = 146;  // sprite ids 0 to 145
 constexpr int32_t kExpressions = 10;
+// Flakes live until the stage ends, so each snow command adds to those before it: at most one
+// flake for every 5 x 5 cell of the view, however many commands a script holds.
+constexpr int32_t kMaxSnowFlakes = (640 / 5) * (480 / 5);
+
+int32_t SnowFlakes() {
+    int32_t flakes = 0;
+    for (const EFFECTNODE* effect : gBattleEffects->effects)
+        if (effect->kind == FX_SNOW) ++flakes;
+    return flakes;
+}
 
 // The operands of an enemy or allied unit, in file order.
 struct UnitOperands {
@@ -190,9 +202,10 @@ void StageScript::CmdPlaySound(ScriptBuffer* buffer) {
 }
 
 void StageScript::CmdStartSnow(ScriptBuffer* buffer) {
-    const int32_t count = buffer->ReadU16();
+    const int32_t count = std::min<int32_t>(buffer->ReadU16(), kMaxSnowFlakes);
     if (state >= SCRIPT_BRANCH_A) return;
-    for (int32_t i = 0; i < count; ++i) {
+    const int32_t room = kMaxSnowFlakes - SnowFlakes();
+    for (int32_t i = 0; i < std::min(count, room); ++i) {
         const int32_t y = Rand() % 480;  // y is drawn first
         const int32_t x = Rand() % 640;
         gBattleEffects->SpawnEffect(x, y, 0, FX_SNOW);

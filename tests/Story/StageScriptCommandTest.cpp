@@ -202,4 +202,23 @@ TEST_F(ScriptTest, SoundSnowAndMusic) {
     EXPECT_EQ(effects(), before);
 }
 
+// Flakes never end, so the commands of a script, in play and in a seek, together spawn no more
+// than one flake for each 5 x 5 cell of the view (128 x 96).
+TEST_F(ScriptTest, SnowStopsAtAFlakeForEachCellOfTheView) {
+    const auto flakes = [] {
+        int count = 0;
+        for (const EFFECTNODE* effect : gBattleEffects->effects) count += effect->kind == FX_SNOW ? 1 : 0;
+        return count;
+    };
+    Start("snow 40\nsnow 12000\nsnow 65535\nsnow 3\n");
+    const int expected[] = {40, 12040, 12288, 12288};
+    for (int count : expected) {
+        Frame();
+        EXPECT_EQ(flakes(), count);
+    }
+    StartInput("");
+    Start("snow 65535\nsnow 65535\nbattle 0\n", 1, 1);  // a loaded game's seek spawns them too
+    EXPECT_EQ(flakes(), 12288);
+}
+
 }  // namespace
