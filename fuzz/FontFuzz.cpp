@@ -4,14 +4,9 @@
 // the text, then the sheet's file. The other eleven sheets are the first two cells of the
 // writer's test sheets: whole sheets would cost eleven times the reading of the one fuzzed.
 //
-// The loader names its sheets relative to the current folder: each input runs inside a data
-// folder of this process and the folder the fuzzer was started in is restored afterwards
-// (its findings are written there: -artifact_prefix is added when none was given).
-#include <unistd.h>
-
-#include <climits>
+// The loader names its sheets relative to the current folder: the process works in its own data
+// tree (FuzzTree.h).
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +17,7 @@
 #include "Engine/Johab.h"
 #include "FontSheetWriter.h"
 #include "FuzzFile.h"
+#include "FuzzTree.h"
 #include "Platform/Internal.h"
 #include "Platform/Settings.h"
 #include "Platform/Video.h"
@@ -31,7 +27,6 @@ namespace {
 constexpr size_t kHeader = 5;
 constexpr size_t kMaxText = 64;
 
-std::string gStartFolder;
 std::filesystem::path gDataFolder;
 std::vector<uint8_t> gKeptSheets[12];  // by style x 4 + kind
 
@@ -86,31 +81,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         WriteSeeds();
         std::exit(0);
     }
-    char cwd[PATH_MAX];
-    gStartFolder = getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".";
-    // Findings go where the fuzzer was started, though an input runs in the data folder.
-    bool prefixed = false;
-    for (int i = 1; i < *argc; ++i) prefixed |= std::strncmp((*argv)[i], "-artifact_prefix=", 17) == 0;
-    if (!prefixed) {
-        static std::string prefix = "-artifact_prefix=" + gStartFolder + "/";
-        static std::vector<char*> args((*argv), (*argv) + *argc);
-        args.push_back(prefix.data());
-        args.push_back(nullptr);
-        *argv = args.data();
-        ++*argc;
-    }
+    gDataFolder = MakeFuzzTree("fonts");
     std::error_code ec;
-    gDataFolder = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path(ec);
-    gDataFolder /= "tavrenix-fuzz-" + std::to_string(getpid()) + "-fonts";
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(gDataFolder, ec);
-    });
     std::filesystem::create_directories(gDataFolder / "Common/Spr", ec);
     for (int sheet = 0; sheet < 12; ++sheet) {
         gKeptSheets[sheet] = KvbBytes(FirstCells(TestFontSheet(KindOf(sheet), StyleOf(sheet)), KindOf(sheet))).data();
         WriteSheet(sheet, gKeptSheets[sheet].data(), gKeptSheets[sheet].size());
     }
+
+    EnterFuzzTree(argc, argv);
 
     setenv("TAVRENIX_HEADLESS", "1", 1);
     PlatReloadSettings();
@@ -131,14 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t fileSize = size - kHeader - length;
 
     WriteSheet(sheet, file, fileSize);
-    if (chdir(gDataFolder.c_str()) != 0) std::abort();
     LoadFonts();
     DrawString(x, y, text.c_str(), style);
     uint32_t value = 0;
     for (char c : text) value = value * 31 + static_cast<uint8_t>(c);
     DrawNumber(x, y + 20, static_cast<int32_t>(value & 1023), style);
     ReleaseFonts();
-    if (chdir(gStartFolder.c_str()) != 0) std::abort();
     WriteSheet(sheet, gKeptSheets[sheet].data(), gKeptSheets[sheet].size());
     // A sheet that did not load reported a fatal error: the next input starts clean.
     PlatResetMessages();

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,14 @@ inline std::string FuzzFile(const uint8_t* data, size_t size, const char* extens
     struct stat st {};
     static const char* const folder = stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : "/tmp";
     const std::string path = std::string(folder) + "/tavrenix-fuzz-" + std::to_string(getpid()) + extension;
+    // Each name is removed when the process ends.
+    static std::vector<std::string> made;
+    if (std::find(made.begin(), made.end(), path) == made.end()) {
+        if (made.empty()) std::atexit([] {
+            for (const std::string& name : made) std::remove(name.c_str());
+        });
+        made.push_back(path);
+    }
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         if (size > 0) std::fwrite(data, 1, size, f);
         std::fclose(f);

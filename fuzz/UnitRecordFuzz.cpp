@@ -9,8 +9,6 @@
 // difficulty. The frames byte picks the phase (bits 0-1), whether the player holds the button
 // (bit 2), whether a script then adds a late party member (bit 3) and how many stage frames
 // the groups run (bits 4-7).
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +16,6 @@
 #include <filesystem>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "BattleUI/BattleEffects.h"
@@ -33,6 +30,7 @@
 #include "Engine/InputState.h"
 #include "Engine/Random.h"
 #include "FuzzFile.h"
+#include "FuzzTree.h"
 #include "Platform/Settings.h"
 #include "SampleData.h"
 #include "Stage/BattleCommand.h"
@@ -79,32 +77,6 @@ enum Combat : uint8_t {
 enum RecordTag : uint8_t { TAG_PARTY, TAG_ALLY, TAG_ENEMY };
 
 std::filesystem::path gTree;
-std::filesystem::path gHome;  // the working folder the fuzzer was started in
-
-// The game reads its files relative to the working folder: each input runs inside the tree,
-// and everything the fuzzer itself reads and writes stays relative to where it was started.
-struct InTree {
-    InTree() { std::filesystem::current_path(gTree); }
-    ~InTree() { std::filesystem::current_path(gHome); }
-    InTree(const InTree&) = delete;
-    InTree& operator=(const InTree&) = delete;
-};
-
-// A crash, hang or leak is written while an input runs inside the tree: unless the command line
-// says otherwise, the findings go to the folder the fuzzer was started in.
-void KeepFindingsHome(int* argc, char*** argv) {
-    for (int i = 1; i < *argc; ++i) {
-        const std::string_view arg = (*argv)[i];
-        if (arg.starts_with("-artifact_prefix=") || arg.starts_with("-exact_artifact_path=")) return;
-    }
-    static std::string prefix = "-artifact_prefix=" + gHome.string() + "/";
-    static std::vector<char*> args;
-    args.assign(*argv, *argv + *argc);
-    args.insert(args.begin() + 1, prefix.data());
-    args.push_back(nullptr);
-    *argc = static_cast<int>(args.size()) - 1;
-    *argv = args.data();
-}
 
 // Every unit restored reads its character set, which dominates an input's time: the run gives
 // every type a set of the character layout's frame count and height (what the rules and the
@@ -121,13 +93,10 @@ bool WriteSlimCharacterSets() {
     return ok;
 }
 
-// A scratch data tree per process in memory-backed /dev/shm where there is one.
+// The game reads its files relative to the working folder: the process works in a data tree of
+// its own (FuzzTree.h), with the sample stages and either the sample scripts or slim sprites.
 void MakeTree(bool scripts) {
-    struct stat st {};
-    const char* folder = stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : "/tmp";
-    gTree = std::filesystem::path(folder) / ("tavrenix-fuzz-units-" + std::to_string(getpid()));
-    std::filesystem::remove_all(gTree);
-    std::filesystem::create_directories(gTree);
+    gTree = MakeFuzzTree("units");
     bool ok = WriteStageSceneFiles(gTree) && WriteSampleStages(gTree) && WriteSampleUnits(gTree);
     if (scripts) {
         ok = ok && WriteSampleScripts(gTree);
@@ -138,10 +107,6 @@ void MakeTree(bool scripts) {
         std::fprintf(stderr, "UnitRecordFuzz: the sample tree could not be written\n");
         std::exit(1);
     }
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(gTree, ignored);
-    });
 }
 
 void StartHeadless() {
@@ -215,7 +180,7 @@ std::vector<uint8_t> Seed(uint8_t selector, uint8_t parameter, uint8_t frames,
 
 void WriteSeeds() {
     MakeTree(true);
-    const InTree inTree;
+    std::filesystem::current_path(gTree);
     StartHeadless();
     SampleRecords r;
     GatherStageRecords(1, r);
@@ -516,14 +481,12 @@ void RunFrames(int frames, bool hold) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    gHome = std::filesystem::current_path();
     if (FuzzSeedFolder() != nullptr) {
         WriteSeeds();
         std::exit(0);
     }
-    KeepFindingsHome(argc, argv);
     MakeTree(false);
-    const InTree inTree;
+    EnterFuzzTree(argc, argv);
     StartHeadless();
     ResetBattleGlobals();
     gStageMap = new StageMap();
@@ -533,7 +496,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     gBattleEffects = new BattleEffects();
     SaveMapCells();
     std::atexit([] {
-        const InTree inTree;
         Drop(gBattleEffects);
         Drop(gBattleMenu);
         Drop(gCharInfoScreen);
@@ -545,7 +507,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
-    const InTree inTree;
     const uint8_t selector = data[0];
     const uint8_t parameter = data[1];
     const uint8_t frames = data[2];
@@ -567,6 +528,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TearDownBattle();
     return 0;
 }
-
-// An undefined-behaviour report is a finding like a crash: it stops the run with its input.
-extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
