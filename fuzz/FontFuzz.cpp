@@ -77,10 +77,7 @@ void WriteSeeds() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    if (FuzzSeedFolder() != nullptr) {
-        WriteSeeds();
-        std::exit(0);
-    }
+    WriteSeedsWhenAsked(WriteSeeds);
     gDataFolder = MakeFuzzTree("fonts");
     std::error_code ec;
     std::filesystem::create_directories(gDataFolder / "Common/Spr", ec);

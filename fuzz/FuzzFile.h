@@ -35,6 +35,15 @@ inline std::string FuzzFile(const uint8_t* data, size_t size, const char* extens
 // The seed folder asked for, or null for a normal run.
 inline const char* FuzzSeedFolder() { return std::getenv("TAVRENIX_FUZZ_SEEDS"); }
 
+// In a seed-writing run (the seed folder named), writes the seeds and ends the process: called
+// first thing in LLVMFuzzerInitialize.
+template <class Write>
+void WriteSeedsWhenAsked(Write write) {
+    if (FuzzSeedFolder() == nullptr) return;
+    write();
+    std::exit(0);
+}
+
 // Writes one seed into the seed folder.
 inline void WriteFuzzSeed(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = std::string(FuzzSeedFolder()) + "/" + name;

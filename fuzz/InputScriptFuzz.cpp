@@ -61,10 +61,7 @@ void DrainMessages() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (FuzzSeedFolder() != nullptr) {
-        WriteSeeds();
-        std::exit(0);
-    }
+    WriteSeedsWhenAsked(WriteSeeds);
     setenv("TAVRENIX_HEADLESS", "1", 1);
     setenv("TAVRENIX_INPUT", FuzzFile(nullptr, 0, ".input").c_str(), 1);
     PlatReloadSettings();

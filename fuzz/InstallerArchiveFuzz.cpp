@@ -92,10 +92,7 @@ void CheckTree() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (FuzzSeedFolder() != nullptr) {
-        WriteSeeds();
-        std::exit(0);
-    }
+    WriteSeedsWhenAsked(WriteSeeds);
     const fs::path scratch = fs::path(FuzzFile(nullptr, 0, ".clp")).parent_path();
     gRoot = scratch / ("tavrenix-fuzz-" + std::to_string(::getpid()) + "-install");
     gInstall = gRoot / "base/deep/game";

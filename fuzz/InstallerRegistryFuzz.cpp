@@ -22,10 +22,7 @@ static void WriteSeeds() {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (FuzzSeedFolder() != nullptr) {
-        WriteSeeds();
-        std::exit(0);
-    }
+    WriteSeedsWhenAsked(WriteSeeds);
     return 0;
 }
 

@@ -119,10 +119,7 @@ void PlayMovie(const std::string& path, bool withAudio) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (FuzzSeedFolder() != nullptr) {
-        WriteSeeds();
-        std::exit(0);
-    }
+    WriteSeedsWhenAsked(WriteSeeds);
     setenv("TAVRENIX_HEADLESS", "1", 1);
     PlatReloadSettings();
     if (!PlatMediaAvailable()) std::abort();

@@ -29,10 +29,7 @@ static void WriteSeeds() {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (FuzzSeedFolder() != nullptr) {
-        WriteSeeds();
-        std::exit(0);
-    }
+    WriteSeedsWhenAsked(WriteSeeds);
     setenv("TAVRENIX_HEADLESS", "1", 1);
     PlatReloadSettings();
     lpBuffer = PlatCreateSurface(640, 480);

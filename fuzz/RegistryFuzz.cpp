@@ -24,10 +24,7 @@ static void WriteSeeds() {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (FuzzSeedFolder() != nullptr) {
-        WriteSeeds();
-        std::exit(0);
-    }
+    WriteSeedsWhenAsked(WriteSeeds);
     // The scratch file's name is the same for every input of this process.
     setenv("TAVRENIX_REGISTRY", FuzzFile(nullptr, 0, ".ini").c_str(), 1);
     return 0;

@@ -83,10 +83,7 @@ void WriteSeeds(int* argc, char*** argv) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    if (FuzzSeedFolder() != nullptr) {
-        WriteSeeds(argc, argv);
-        std::exit(0);
-    }
+    WriteSeedsWhenAsked([&] { WriteSeeds(argc, argv); });
     BuildFuzzStage(argc, argv, "save", [](const std::filesystem::path& tree) { return WriteSaveScreenPictures(tree); });
     gSaveLoadScreen = new SaveLoadScreen;
     Baseline() = GatherSave();  // the game's state before any input, put back before each

@@ -82,10 +82,7 @@ void WriteSeeds() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    if (FuzzSeedFolder() != nullptr) {
-        WriteSeeds();
-        std::exit(0);
-    }
+    WriteSeedsWhenAsked(WriteSeeds);
     BuildFuzzStage(argc, argv, "script", [](const std::filesystem::path&) { return true; });
     gScriptCommands[CMD_LOAD_MAP] = nullptr;
     return 0;

@@ -481,10 +481,7 @@ void RunFrames(int frames, bool hold) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    if (FuzzSeedFolder() != nullptr) {
-        WriteSeeds();
-        std::exit(0);
-    }
+    WriteSeedsWhenAsked(WriteSeeds);
     MakeTree(false);
     EnterFuzzTree(argc, argv);
     StartHeadless();

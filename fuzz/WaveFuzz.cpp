@@ -83,10 +83,7 @@ struct Loaded {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (FuzzSeedFolder() != nullptr) {
-        WriteSeeds();
-        std::exit(0);
-    }
+    WriteSeedsWhenAsked(WriteSeeds);
     setenv("TAVRENIX_HEADLESS", "1", 1);
     PlatReloadSettings();
     gDevice = PlatAcquireSoundDevice();
